@@ -1,0 +1,8 @@
+// The computer's move.
+#pragma once
+
+namespace trivola {
+
+void pc();
+
+}  // namespace trivola

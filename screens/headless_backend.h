@@ -1,0 +1,12 @@
+// No window: frames go nowhere, delays only advance the virtual clock.
+#pragma once
+
+#include <memory>
+
+#include "screens/platform.h"
+
+namespace trivola {
+
+std::unique_ptr<Backend> make_headless_backend();
+
+}  // namespace trivola
