@@ -1,0 +1,38 @@
+// The board screen and the drawing of one piece.
+#include "screens/console.h"
+#include "screens/graphics.h"
+#include "screens/screens.h"
+
+namespace trivola {
+
+void tablero() {
+  limpia();
+  cleardevice();
+  setfillstyle(SOLID_FILL, 0);
+  // The holes take their brown rim from the colour limpia leaves.
+  for (int y = 170; y <= 420; y += 50)
+    for (int x = 135; x <= 507; x += 62) fillellipse(x, y, 23, 23);
+  setcolor(7);
+  outtextxy(120, 120, " F1     F2      F3      F4      F5      F6     F7");
+  outtextxy(20, 280, "Salir");
+  outtextxy(20, 300, " F8");
+  outtextxy(16, 240, "Jugador");
+  outtextxy(35, 170, "PC");
+  setcolor(2);
+  outtextxy(250, 80, "T R I V O L A  4");
+  // Legend discs: the computer's takes its green rim from the title colour.
+  setfillstyle(SOLID_FILL, 1);
+  fillellipse(45, 140, 23, 23);
+  setcolor(14);
+  setfillstyle(SOLID_FILL, 15);
+  fillellipse(45, 210, 23, 23);
+}
+
+void ficha(int X, int Y, int COLOR) {
+  setfillstyle(SOLID_FILL, COLOR);
+  setcolor(COLOR);
+  pieslice(X, Y, 0, 360, 21);
+  delay(150);
+}
+
+}  // namespace trivola

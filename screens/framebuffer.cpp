@@ -1,0 +1,101 @@
+#include "screens/framebuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace trivola {
+
+const std::array<std::uint32_t, 16> kVgaPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+namespace {
+Framebuffer g_framebuffer{};
+bool g_dirty = true;
+}  // namespace
+
+Framebuffer& framebuffer() { return g_framebuffer; }
+bool framebuffer_dirty() { return g_dirty; }
+void set_framebuffer_dirty(bool dirty) { g_dirty = dirty; }
+
+void hline(int x0, int x1, int y, int color) {
+  if (y < 0 || y >= kScreenHeight) return;
+  if (x0 > x1) std::swap(x0, x1);
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, kScreenWidth - 1);
+  if (x0 > x1) return;
+  auto* row = g_framebuffer.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  std::fill(row + x0, row + x1 + 1, static_cast<std::uint8_t>(color & 15));
+  g_dirty = true;
+}
+
+namespace {
+
+void bresenham(long long x0, long long y0, long long x1, long long y1, int color) {
+  const long long dx = std::llabs(x1 - x0);
+  const long long dy = -std::llabs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  long long err = dx + dy;
+  for (;;) {
+    put_pixel(static_cast<int>(x0), static_cast<int>(y0), color);
+    if (x0 == x1 && y0 == y1) break;
+    const long long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+// Cuts the segment to a box a little larger than the screen (Liang-Barsky),
+// so that far-off end points cost no more than the visible part.
+bool clip_to_screen(double& x0, double& y0, double& x1, double& y1) {
+  const double xmin = -2, ymin = -2, xmax = kScreenWidth + 1, ymax = kScreenHeight + 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+  x1 = x0 + t1 * dx;
+  y1 = y0 + t1 * dy;
+  x0 = ax;
+  y0 = ay;
+  return true;
+}
+
+}  // namespace
+
+void line(int x0, int y0, int x1, int y1, int color) {
+  constexpr int kNear = 4096;
+  auto near = [](int v) { return v > -kNear && v < kNear; };
+  if (near(x0) && near(y0) && near(x1) && near(y1)) {
+    bresenham(x0, y0, x1, y1, color);
+    return;
+  }
+  double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
+  if (!clip_to_screen(fx0, fy0, fx1, fy1)) return;
+  bresenham(std::llround(fx0), std::llround(fy0), std::llround(fx1), std::llround(fy1), color);
+}
+
+}  // namespace trivola

@@ -1,0 +1,79 @@
+#include "screens/graphics.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "screens/runtime.h"
+#include "screens/shapes.h"
+#include "screens/stroke_font.h"
+
+namespace trivola {
+
+namespace {
+// Pattern 0 fills with the background; every other pattern is drawn solid.
+int fill_color(const DrawingState& s) { return s.fill_pattern == 0 ? 0 : s.fill_color; }
+}  // namespace
+
+void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
+  Runtime& rt = runtime();
+  if (rt.graphics_ready) return;
+  std::string error = "no screen configured";
+  if (rt.config.backend && rt.config.backend->start(error)) {
+    rt.graphics_ready = true;
+    rt.state = DrawingState{};
+    framebuffer().fill(0);
+    set_framebuffer_dirty(true);
+    // VGA, 640x480 in 16 colours.
+    if (graphdriver) *graphdriver = 9;
+    if (graphmode) *graphmode = 2;
+  } else {
+    std::fprintf(stderr, "trivola4: cannot open the screen: %s\n", error.c_str());
+    if (graphdriver) *graphdriver = -2;
+  }
+}
+
+void cleardevice() {
+  require_graphics();
+  framebuffer().fill(0);
+  set_framebuffer_dirty(true);
+}
+
+void setcolor(int color) {
+  require_graphics();
+  runtime().state.color = color & 15;
+}
+
+void setfillstyle(int pattern, int color) {
+  require_graphics();
+  runtime().state.fill_pattern = pattern;
+  runtime().state.fill_color = color & 15;
+}
+
+void settextstyle(int font, int direction, int charsize) {
+  require_graphics();
+  DrawingState& s = runtime().state;
+  s.font = font;
+  s.direction = direction;
+  s.charsize = std::clamp(charsize, 1, 3);
+}
+
+void outtextxy(int x, int y, const char* text) {
+  require_graphics();
+  if (!text) return;
+  const DrawingState& s = runtime().state;
+  draw_stroke_text(x, y, text, s.font, s.charsize, s.color);
+}
+
+void fillellipse(int x, int y, int xradius, int yradius) {
+  require_graphics();
+  const DrawingState& s = runtime().state;
+  draw_filled_ellipse(x, y, xradius, yradius, fill_color(s), s.color);
+}
+
+void pieslice(int x, int y, int stangle, int endangle, int radius) {
+  require_graphics();
+  const DrawingState& s = runtime().state;
+  draw_sector(x, y, stangle, endangle, radius, fill_color(s), s.color);
+}
+
+}  // namespace trivola

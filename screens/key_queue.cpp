@@ -1,0 +1,34 @@
+#include "screens/key_queue.h"
+
+namespace trivola {
+
+bool KeyQueue::push(std::uint8_t code, std::uint8_t scan) {
+  if (count_ == kCapacity) return false;
+  ring_[(head_ + count_) % kCapacity] = Press{code, scan};
+  ++count_;
+  return true;
+}
+
+std::uint8_t KeyQueue::pop() {
+  if (has_pending_scan_) {
+    has_pending_scan_ = false;
+    return pending_scan_;
+  }
+  if (count_ == 0) return 0;
+  const Press p = ring_[head_];
+  head_ = (head_ + 1) % kCapacity;
+  --count_;
+  if (p.code == 0) {
+    has_pending_scan_ = true;
+    pending_scan_ = p.scan;
+  }
+  return p.code;
+}
+
+void KeyQueue::clear() {
+  head_ = 0;
+  count_ = 0;
+  has_pending_scan_ = false;
+}
+
+}  // namespace trivola

@@ -1,0 +1,41 @@
+// The type-ahead queue: key presses waiting to be read, as a PC's keyboard
+// buffer kept them (15 presses; a press into a full queue is dropped whole).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace trivola {
+
+class KeyQueue {
+ public:
+  static constexpr std::size_t kCapacity = 15;
+
+  // code != 0: a character; code == 0: a key read as 0 then `scan`.
+  // Returns false when the queue was full and the press was dropped.
+  bool push(std::uint8_t code, std::uint8_t scan);
+
+  // True when a code can be read without waiting.
+  bool ready() const { return has_pending_scan_ || count_ > 0; }
+
+  // The next code; call only when ready(). The scan code of an extended key
+  // is kept aside and read next, so the queue never holds half a key.
+  std::uint8_t pop();
+
+  void clear();
+  std::size_t presses() const { return count_; }
+
+ private:
+  struct Press {
+    std::uint8_t code;
+    std::uint8_t scan;
+  };
+  std::array<Press, kCapacity> ring_{};
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+  bool has_pending_scan_ = false;
+  std::uint8_t pending_scan_ = 0;
+};
+
+}  // namespace trivola

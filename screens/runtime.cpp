@@ -1,0 +1,72 @@
+#include "screens/runtime.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "screens/png_io.h"
+
+namespace trivola {
+
+Runtime& runtime() {
+  static Runtime rt;
+  return rt;
+}
+
+void configure_platform(PlatformConfig config) {
+  Runtime& rt = runtime();
+  rt.config = std::move(config);
+  rt.graphics_ready = false;
+  rt.state = DrawingState{};
+  rt.keys.clear();
+  rt.script_pos = 0;
+  rt.delayed_ms = 0;
+  rt.start_seconds = static_cast<std::int64_t>(std::time(nullptr));
+  rt.rand_state = 1;
+  framebuffer().fill(0);
+  set_framebuffer_dirty(true);
+}
+
+void present_if_dirty() {
+  Runtime& rt = runtime();
+  if (!rt.graphics_ready || !rt.config.backend || !framebuffer_dirty()) return;
+  set_framebuffer_dirty(false);
+  rt.config.backend->present(framebuffer());
+}
+
+void require_graphics() {
+  if (runtime().graphics_ready) return;
+  std::fputs("\nBGI Error: Graphics not initialized (use 'initgraph')\n\n", stdout);
+  std::fflush(stdout);
+  std::exit(255);
+}
+
+void finish(int status) {
+  Runtime& rt = runtime();
+  if (!rt.config.screenshot_path.empty()) {
+    std::string error;
+    if (!write_png_atomically(rt.config.screenshot_path, framebuffer(), error)) {
+      std::fprintf(stderr, "trivola4: cannot write screenshot %s: %s\n", rt.config.screenshot_path.c_str(),
+                   error.c_str());
+      if (status == 0) status = 1;
+    }
+  }
+  std::fflush(stdout);
+  // Closing the window before the process goes away keeps the exit prompt.
+  rt.config.backend.reset();
+  std::exit(status);
+}
+
+void set_script_end_handler(std::function<void()> handler) { runtime().script_end = std::move(handler); }
+
+std::uint64_t delayed_ms() { return runtime().delayed_ms; }
+
+void set_delay_observer(std::function<void(unsigned)> observer) {
+  runtime().delay_observer = std::move(observer);
+}
+
+void push_key_press(std::uint8_t code, std::uint8_t scan) { runtime().keys.push(code, scan); }
+
+const DrawingState& drawing_state() { return runtime().state; }
+
+}  // namespace trivola

@@ -1,0 +1,218 @@
+#include "shell/key_script.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+namespace trivola {
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  std::uint8_t scan;  // read as 0 then this; 0 means a one-code key
+  std::uint8_t code;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"f1", 0x3B, 0},    {"f2", 0x3C, 0},   {"f3", 0x3D, 0},    {"f4", 0x3E, 0},   {"f5", 0x3F, 0},
+    {"f6", 0x40, 0},    {"f7", 0x41, 0},   {"f8", 0x42, 0},    {"f9", 0x43, 0},   {"f10", 0x44, 0},
+    {"f11", 0x85, 0},   {"f12", 0x86, 0},  {"up", 0x48, 0},    {"down", 0x50, 0}, {"left", 0x4B, 0},
+    {"right", 0x4D, 0}, {"home", 0x47, 0}, {"end", 0x4F, 0},   {"pgup", 0x49, 0}, {"pgdn", 0x51, 0},
+    {"ins", 0x52, 0},   {"del", 0x53, 0},  {"enter", 0, 13},   {"esc", 0, 27},    {"tab", 0, 9},
+    {"backspace", 0, 8}, {"space", 0, 32},
+};
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != b[i]) return false;
+  }
+  return true;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Appends the codes of one token; false when it names no key.
+bool append_token(std::string_view token, std::vector<std::uint8_t>& codes) {
+  if (token.size() == 1) {
+    const auto c = static_cast<unsigned char>(token[0]);
+    if (c > 0x20 && c < 0x7F) {
+      codes.push_back(c);
+      return true;
+    }
+    return false;
+  }
+  if (token.size() == 4 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+    const int hi = hex_value(token[2]), lo = hex_value(token[3]);
+    if (hi < 0 || lo < 0) return false;
+    codes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    return true;
+  }
+  for (const NamedKey& k : kNamedKeys) {
+    if (!equals_ignoring_case(token, k.name)) continue;
+    if (k.scan != 0) {
+      codes.push_back(0);
+      codes.push_back(k.scan);
+    } else {
+      codes.push_back(k.code);
+    }
+    return true;
+  }
+  return false;
+}
+
+// The length of the UTF-8 sequence starting at text[i], or 0 if invalid.
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  if (b0 < 0x80) return 1;
+  std::size_t n;
+  std::uint32_t cp;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 3;
+    cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 4;
+    cp = b0 & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return n;
+}
+
+// A token as it can be shown in a message: printable ASCII as is, every
+// other byte as \xNN.
+std::string printable(std::string_view token) {
+  std::string out;
+  for (char ch : token) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F) {
+      out += ch;
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
+      out += buf;
+    }
+  }
+  if (out.size() > 60) out = out.substr(0, 57) + "...";
+  return out;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+KeyScript parse_key_script(std::string_view text, const std::string& name) {
+  KeyScript result;
+  auto fail = [&](std::size_t line, const std::string& what) {
+    result.ok = false;
+    result.codes.clear();
+    result.error = name + ":" + std::to_string(line) + ": " + what;
+    return result;
+  };
+  std::size_t line = 1;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\0') return fail(line, "NUL byte in the key script");
+    if (c == '\n') {
+      ++line;
+      ++i;
+      continue;
+    }
+    if (is_space(c)) {
+      ++i;
+      continue;
+    }
+    if (c == '#') {
+      // Comments may hold any valid UTF-8 text.
+      while (i < text.size() && text[i] != '\n') {
+        if (text[i] == '\0') return fail(line, "NUL byte in the key script");
+        const std::size_t n = utf8_length(text, i);
+        if (n == 0) return fail(line, "invalid UTF-8 in the key script");
+        i += n;
+      }
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && !is_space(text[i]) && text[i] != '#' && text[i] != '\0') ++i;
+    const std::string_view token = text.substr(start, i - start);
+    for (std::size_t k = 0; k < token.size();) {
+      const std::size_t n = utf8_length(token, k);
+      if (n == 0) return fail(line, "invalid UTF-8 in the key script");
+      k += n;
+    }
+    if (!append_token(token, result.codes)) return fail(line, "unknown key '" + printable(token) + "'");
+  }
+  result.ok = true;
+  return result;
+}
+
+KeyScript load_key_script(const std::string& path) {
+  KeyScript result;
+  result.unreadable = true;
+  const bool from_stdin = path == "-";
+  std::FILE* file = from_stdin ? stdin : nullptr;
+  if (!from_stdin) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      result.error = "cannot read key file " + path + ": it is a directory";
+      return result;
+    }
+    file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+      result.error = "cannot read key file " + path + ": " + std::strerror(errno);
+      return result;
+    }
+  }
+  std::string text;
+  char buf[65536];
+  bool too_large = false, read_error = false;
+  for (;;) {
+    const std::size_t n = std::fread(buf, 1, sizeof buf, file);
+    if (n > 0) {
+      if (text.size() + n > kMaxKeyScriptBytes) {
+        too_large = true;
+        break;
+      }
+      text.append(buf, n);
+    }
+    if (n < sizeof buf) {
+      read_error = std::ferror(file) != 0;
+      break;
+    }
+  }
+  const int saved_errno = errno;
+  if (!from_stdin) std::fclose(file);
+  if (read_error) {
+    result.error = "cannot read key file " + path + ": " + std::strerror(saved_errno);
+    return result;
+  }
+  if (too_large) {
+    result.error = "key file " + path + " is larger than 16 MiB";
+    return result;
+  }
+  return parse_key_script(text, path);
+}
+
+}  // namespace trivola

@@ -1,0 +1,45 @@
+#include "shell/menu_loop.h"
+
+#include "game/board.h"
+#include "game/turns.h"
+#include "screens/console.h"
+#include "screens/graphics.h"
+#include "screens/screens.h"
+
+namespace trivola {
+
+int main() {
+  int bandera = 1;
+  char op;
+  int gd = DETECT;
+  int gm;
+  initgraph(&gd, &gm, "c:\\tc\\bgi");
+  while (bandera) {
+    limpia();
+    menu();
+    // Each code is one menu key: an extended key makes two passes.
+    op = static_cast<char>(getch());
+    if (op == 'J' || op == 'j') {
+      inicio();
+      tablero();
+      juego();
+      // Drawn in whatever colour and text style the game left current.
+      if (stat == 1) outtextxy(235, 460, "Juego Empatado");
+      if (stat == 2) outtextxy(230, 460, "Gana la Maquina");
+      if (stat == 3) outtextxy(230, 460, "Gana el Jugador");
+      getch();
+    }
+    if (op == 'P' || op == 'p') {
+      presenta();
+      getch();
+    }
+    if (op == 'I' || op == 'i') {
+      instrucciones();
+      getch();
+    }
+    if (op == 'S' || op == 's') bandera = 0;
+  }
+  return 0;
+}
+
+}  // namespace trivola

@@ -1,0 +1,143 @@
+#include "shell/options.h"
+
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <io.h>
+#define TRIVOLA_ACCESS _access
+#define TRIVOLA_W_OK 2
+#else
+#include <unistd.h>
+#define TRIVOLA_ACCESS access
+#define TRIVOLA_W_OK W_OK
+#endif
+
+namespace trivola {
+
+namespace {
+
+// Latest accepted clock: the end of the year 9999.
+constexpr std::int64_t kMaxClockSeconds = 253402300799;
+constexpr int kMaxScale = 16;
+
+bool parse_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+  if (text.empty()) return false;
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size()) return false;
+  if (value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
+// The folder must exist and take new files: the picture is written there
+// only when the program ends, too late to tell the user.
+std::string check_screenshot_path(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return "--screenshot needs a file name";
+  const fs::path p(path);
+  if (!p.has_filename()) return "--screenshot " + path + ": not a file name";
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) return "--screenshot " + path + ": is a directory";
+  fs::path folder = p.parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec)) return "--screenshot " + path + ": folder " + folder.string() + " does not exist";
+  if (TRIVOLA_ACCESS(folder.string().c_str(), TRIVOLA_W_OK) != 0)
+    return "--screenshot " + path + ": folder " + folder.string() + " is not writable";
+  return "";
+}
+
+}  // namespace
+
+const char* usage_text() {
+  return "usage: trivola4 [options]\n"
+         "  (no options)            play in a window\n"
+         "  --keys FILE             take keys from FILE ('-' = standard input) instead of the keyboard\n"
+         "  --headless              no window; needs --keys; delays pass on a virtual clock\n"
+         "  --clock SECONDS         the clock starts at SECONDS and advances only with the delays\n"
+         "  --screenshot FILE.png   when the program ends, write the screen to FILE.png\n"
+         "  --scale N               window scale, 1 to 16 (default: the largest that fits)\n"
+         "  --fullscreen            start in full screen (Alt+Enter toggles)\n"
+         "  --help                  show this help\n"
+         "  --version               show the version\n";
+}
+
+ParsedOptions parse_options(int argc, const char* const* argv) {
+  ParsedOptions result;
+  Options& o = result.options;
+  auto fail = [&](std::string message) {
+    result.ok = false;
+    result.error = std::move(message);
+    return result;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view value;
+    bool has_inline_value = false;
+    if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+      const auto eq = arg.find('=');
+      if (eq != std::string_view::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        has_inline_value = true;
+      }
+    }
+    auto take_value = [&](std::string_view& out) -> bool {
+      if (has_inline_value) {
+        out = value;
+        return true;
+      }
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    const bool takes_value = arg == "--keys" || arg == "--clock" || arg == "--screenshot" || arg == "--scale";
+    if (has_inline_value && !takes_value) return fail("option " + std::string(arg) + " takes no value");
+    std::string_view v;
+    if (arg == "--keys") {
+      if (!take_value(v) || v.empty()) return fail("--keys needs a file name");
+      o.keys_path = std::string(v);
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--clock") {
+      if (!take_value(v)) return fail("--clock needs a number of seconds");
+      std::int64_t seconds;
+      if (!parse_integer(v, 0, kMaxClockSeconds, seconds))
+        return fail("--clock " + std::string(v) + ": not a number of seconds from 0 to " +
+                    std::to_string(kMaxClockSeconds));
+      o.clock_seconds = seconds;
+    } else if (arg == "--screenshot") {
+      if (!take_value(v)) return fail("--screenshot needs a file name");
+      o.screenshot_path = std::string(v);
+      if (auto problem = check_screenshot_path(o.screenshot_path); !problem.empty()) return fail(problem);
+    } else if (arg == "--scale") {
+      if (!take_value(v)) return fail("--scale needs a number");
+      std::int64_t scale;
+      if (!parse_integer(v, 1, kMaxScale, scale))
+        return fail("--scale " + std::string(v) + ": not a whole number from 1 to " + std::to_string(kMaxScale));
+      o.scale = static_cast<int>(scale);
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return fail("unknown option " + std::string(arg));
+    } else {
+      return fail("unexpected argument " + std::string(arg));
+    }
+  }
+  if (o.help || o.version) {
+    result.ok = true;
+    return result;
+  }
+  if (o.headless && !o.keys_path) return fail("--headless needs --keys");
+  result.ok = true;
+  return result;
+}
+
+}  // namespace trivola

@@ -1,0 +1,32 @@
+// The command line. With no options the program plays in a window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace trivola {
+
+struct Options {
+  std::optional<std::string> keys_path;  // "-" is standard input
+  bool headless = false;
+  std::optional<std::int64_t> clock_seconds;
+  std::string screenshot_path;
+  int scale = 0;  // 0: fit the desktop
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  bool ok = false;
+  Options options;
+  std::string error;  // one line, when !ok
+};
+
+ParsedOptions parse_options(int argc, const char* const* argv);
+
+// The usage text, ending in a newline.
+const char* usage_text();
+
+}  // namespace trivola

@@ -1,0 +1,144 @@
+// Random numbers, the clock and scripted keys of the headless platform.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "screens/console.h"
+#include "screens/graphics.h"
+#include "screens/headless_backend.h"
+#include "screens/platform.h"
+
+namespace trivola {
+namespace {
+
+struct Ended {};
+
+void start_headless(std::vector<std::uint8_t> keys, std::optional<std::int64_t> clock = std::nullopt) {
+  PlatformConfig config;
+  config.backend = make_headless_backend();
+  config.script = std::move(keys);
+  config.clock_seconds = clock;
+  configure_platform(std::move(config));
+  set_script_end_handler([] { throw Ended{}; });
+  set_delay_observer(nullptr);
+  int gd = DETECT, gm = 0;
+  initgraph(&gd, &gm, "");
+}
+
+TEST(Random, FollowsThePortableGeneratorFromSeedOne) {
+  start_headless({});
+  // Before any srand the state is 1.
+  const int expected[] = {16838, 5758, 10113, 17515, 31051};
+  for (int v : expected) EXPECT_EQ(rand(), v);
+  srand(12345);
+  const int seeded[] = {21468, 9988, 22117, 3498, 16927};
+  for (int v : seeded) EXPECT_EQ(rand(), v);
+}
+
+TEST(Random, ResultsStayInFifteenBitsAndRandomInRange) {
+  start_headless({});
+  srand(0xFFFF);
+  int counts[7] = {};
+  for (int i = 0; i < 70000; ++i) {
+    const int r = rand();
+    ASSERT_GE(r, 0);
+    ASSERT_LE(r, 32767);
+  }
+  for (int i = 0; i < 70000; ++i) {
+    const int c = random(7);
+    ASSERT_GE(c, 0);
+    ASSERT_LT(c, 7);
+    ++counts[c];
+  }
+  for (int c : counts) EXPECT_GT(c, 9000);
+}
+
+TEST(Random, RandomIsTheScaledProduct) {
+  start_headless({});
+  srand(1);
+  EXPECT_EQ(random(7), 16838 * 7 / 32768);
+  EXPECT_EQ(random(7), 5758 * 7 / 32768);
+  EXPECT_EQ(random(1), 0);
+}
+
+TEST(Clock, AdvancesOnlyWithDelaysWhenFixed) {
+  start_headless({}, 1000);
+  EXPECT_EQ(time(nullptr), 1000);
+  delay(999);
+  EXPECT_EQ(time(nullptr), 1000);
+  delay(1);
+  std::int64_t out = 0;
+  EXPECT_EQ(time(&out), 1001);
+  EXPECT_EQ(out, 1001);
+  delay(1650 * 4);
+  EXPECT_EQ(time(nullptr), 1007);
+  EXPECT_EQ(delayed_ms(), 7600u);
+}
+
+TEST(Clock, RandomizeSeedsFromTheLowSixteenBits) {
+  start_headless({}, 0x12345);
+  randomize();
+  const int a = rand();
+  srand(0x2345);
+  EXPECT_EQ(a, rand());
+  // Two seedings within the same second give the same sequence.
+  start_headless({}, 777);
+  randomize();
+  const int first = rand();
+  delay(500);
+  randomize();
+  EXPECT_EQ(rand(), first);
+}
+
+TEST(Keys, ScriptCodesComeInOrderThenTheScriptEnds) {
+  start_headless({'j', 0, 0x3B, 's'});
+  EXPECT_EQ(getch(), 'j');
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(getch(), 0x3B);
+  EXPECT_EQ(getch(), 's');
+  EXPECT_THROW(getch(), Ended);
+}
+
+TEST(Keys, DelayObserverSeesEveryPause) {
+  start_headless({});
+  std::vector<unsigned> seen;
+  set_delay_observer([&](unsigned ms) { seen.push_back(ms); });
+  delay(150);
+  delay(0);
+  EXPECT_EQ(seen, (std::vector<unsigned>{150, 0}));
+  set_delay_observer(nullptr);
+}
+
+TEST(Graphics, DrawingStatePersistsFromCallToCall) {
+  start_headless({});
+  setcolor(6);
+  setfillstyle(SOLID_FILL, 15);
+  settextstyle(TRIPLEX_SCR_FONT, HORIZ_DIR, 2);
+  cleardevice();
+  const DrawingState& s = drawing_state();
+  EXPECT_EQ(s.color, 6);
+  EXPECT_EQ(s.fill_pattern, SOLID_FILL);
+  EXPECT_EQ(s.fill_color, 15);
+  EXPECT_EQ(s.font, TRIPLEX_SCR_FONT);
+  EXPECT_EQ(s.charsize, 2);
+  fillellipse(100, 100, 5, 5);
+  EXPECT_EQ(get_pixel(100, 100), 15);
+  EXPECT_EQ(get_pixel(105, 100), 6);
+  EXPECT_EQ(drawing_state().color, 6);
+}
+
+TEST(GraphicsDeathTest, DrawingWithoutGraphicsPrintsTheMessageAndExits255) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto draw_without_screen = [] {
+    configure_platform(PlatformConfig{});  // no screen: initgraph fails
+    int gd = DETECT, gm = 0;
+    initgraph(&gd, &gm, "c:\\tc\\bgi");
+    setcolor(0);
+  };
+  EXPECT_EXIT(draw_without_screen(), ::testing::ExitedWithCode(255), "");
+}
+
+}  // namespace
+}  // namespace trivola

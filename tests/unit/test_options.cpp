@@ -1,0 +1,70 @@
+// The command line: every option, and the usage errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/options.h"
+
+namespace trivola {
+namespace {
+
+ParsedOptions parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "trivola4");
+  return parse_options(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, NoOptionsPlaysInAWindow) {
+  const ParsedOptions p = parse({});
+  ASSERT_TRUE(p.ok);
+  EXPECT_FALSE(p.options.headless);
+  EXPECT_FALSE(p.options.keys_path);
+  EXPECT_FALSE(p.options.clock_seconds);
+  EXPECT_TRUE(p.options.screenshot_path.empty());
+  EXPECT_EQ(p.options.scale, 0);
+}
+
+TEST(Options, EveryOptionIsRead) {
+  const ParsedOptions p =
+      parse({"--keys", "-", "--headless", "--clock", "86400", "--screenshot", "out.png", "--scale=3", "--fullscreen"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(*p.options.keys_path, "-");
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_EQ(*p.options.clock_seconds, 86400);
+  EXPECT_EQ(p.options.screenshot_path, "out.png");
+  EXPECT_EQ(p.options.scale, 3);
+  EXPECT_TRUE(p.options.fullscreen);
+  EXPECT_TRUE(parse({"--help"}).options.help);
+  EXPECT_TRUE(parse({"--version"}).options.version);
+  EXPECT_EQ(*parse({"--clock=0"}).options.clock_seconds, 0);
+}
+
+struct Bad {
+  std::vector<const char*> args;
+  const char* message_part;
+};
+
+class OptionsBad : public ::testing::TestWithParam<Bad> {};
+
+TEST_P(OptionsBad, IsAOneLineError) {
+  const ParsedOptions p = parse(GetParam().args);
+  EXPECT_FALSE(p.ok);
+  EXPECT_NE(p.error.find(GetParam().message_part), std::string::npos) << p.error;
+  EXPECT_EQ(p.error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, OptionsBad,
+    ::testing::Values(Bad{{"--bogus"}, "unknown option --bogus"}, Bad{{"game"}, "unexpected argument game"},
+                      Bad{{"--headless"}, "--headless needs --keys"}, Bad{{"--keys"}, "--keys needs"},
+                      Bad{{"--clock"}, "--clock needs"}, Bad{{"--clock", "-5"}, "--clock -5"},
+                      Bad{{"--clock", "abc"}, "--clock abc"}, Bad{{"--clock", "12x"}, "--clock 12x"},
+                      Bad{{"--clock", "99999999999999999999999"}, "--clock 9999"},
+                      Bad{{"--clock", ""}, "--clock"}, Bad{{"--scale", "0"}, "--scale 0"},
+                      Bad{{"--scale", "17"}, "--scale 17"}, Bad{{"--scale", "2.5"}, "--scale 2.5"},
+                      Bad{{"--scale"}, "--scale needs"},
+                      Bad{{"--screenshot", "/no/such/folder/x.png"}, "does not exist"},
+                      Bad{{"--screenshot", "/"}, "--screenshot /"}, Bad{{"--headless=1"}, "takes no value"}));
+
+}  // namespace
+}  // namespace trivola
