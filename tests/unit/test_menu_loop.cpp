@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/turns.h"
 #include "screens/framebuffer.h"
 #include "screens/graphics.h"
 #include "screens/platform.h"
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{"forfeit_with_B", {'j', 'B'}, 2, 14},
                       GameCase{"human_wins", game({2, 5, 7, 3, 5, 3, 5, 4}), 3, 15},
                       GameCase{"computer_wins", game({1, 4, 5, 4, 4, 7, 7, 7, 7, 3}), 2, 1},
-                      GameCase{"forfeit_after_moves", game({1, 2}, {0, 0x42}), 2, 1},
+                      GameCase{"forfeit_after_a_block", game({1, 2}, {0, 0x42}), 2, 1},
                       // The computer's piece fills the board; one more key, whatever it is, ties.
                       GameCase{"tie", game({4, 2, 1, 5, 6, 7, 7, 1, 6, 5, 1, 4, 3, 3, 3, 2, 3, 4, 5, 2, 7}, {0, 0x42}), 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -180,6 +181,64 @@ TEST(ResultLine, FullBoardStillWaitsForOneMoreKey) {
   EXPECT_EQ(count_cells(0), 0);
   EXPECT_EQ(continuar, 0) << "the tie is declared only after the next key";
   EXPECT_EQ(colours_in(r.frames.back(), 0, 450, kScreenWidth, kScreenHeight), (std::set<int>{0}));
+}
+
+TEST(WholeGames, FullColumnIsRefusedWithoutDrawing) {
+  // Four human pieces and two of the computer's fill column 3; the fifth
+  // and sixth F3 do nothing, and F1 then plays.
+  const Codes six_f3 = game({3, 3, 3, 3, 3, 3});
+  MenuRunResult r = run_program(six_f3);
+  ASSERT_TRUE(r.script_ended);
+  ASSERT_NE(tabla[0][2], 0) << board_text();
+  EXPECT_EQ(count_cells(1), 4) << board_text();
+  const std::size_t frames_when_full = run_program(game({3, 3, 3, 3})).frames.size();
+  EXPECT_EQ(r.frames.size(), frames_when_full) << "refused keys draw nothing";
+
+  r = run_program(game({3, 3, 3, 3, 3, 3, 1}));
+  EXPECT_EQ(tabla[5][0], 1) << board_text();
+  EXPECT_EQ(count_cells(1), 5);
+  EXPECT_EQ(count_cells(2), 5);
+}
+
+TEST(WholeGames, PlainCharactersActAsFunctionKeys) {
+  // ';' is F1's code and 'A' F7's; 'a' and '1' do nothing.
+  const MenuRunResult r = run_program({'j', 'a', '1', ';', 'A'});
+  ASSERT_TRUE(r.script_ended);
+  EXPECT_EQ(tabla[5][0], 1) << board_text();
+  EXPECT_EQ(count_cells(1), 2) << board_text();
+  EXPECT_TRUE(tabla[5][6] == 1 || tabla[4][6] == 1) << board_text();
+  EXPECT_EQ(count_cells(2), 2);
+}
+
+TEST(WholeGames, KeysTypedDuringADropAreTakenInOrderAtTheNextTurns) {
+  // While the first piece falls, F3 and F5 are typed.
+  int drawings = 0;
+  Codes keys = game({1});
+  HeadlessSession session(keys, kGoldenClock);
+  set_delay_observer([&](unsigned) {
+    if (++drawings == 1) {
+      push_key_press(0, 0x3D);
+      push_key_press(0, 0x3F);
+    }
+  });
+  inicio();
+  tablero();
+  EXPECT_THROW(juego(), ScriptEnded);
+  set_delay_observer(nullptr);
+  EXPECT_EQ(tabla[5][0], 1) << board_text();
+  EXPECT_EQ(count_cells(1), 3) << board_text();
+  EXPECT_EQ(count_cells(2), 3) << board_text();
+  EXPECT_TRUE(tabla[5][2] == 1 || tabla[4][2] == 1) << board_text();
+  EXPECT_TRUE(tabla[5][4] == 1 || tabla[4][4] == 1) << board_text();
+}
+
+TEST(WholeGames, ASecondGameStartsEmpty) {
+  const MenuRunResult r = run_program(game({2, 5, 7, 3, 5, 3, 5, 4}, {'x', 'j'}));
+  ASSERT_TRUE(r.script_ended);
+  EXPECT_EQ(count_cells(0), 42);
+  EXPECT_EQ(stat, 0);
+  EXPECT_EQ(continuar, 0);
+  EXPECT_TRUE(r.frames.back() == screen_of(tablero));
 }
 
 TEST(DrawingState, LimpiaAndMenuLeaveWhatTheNextScreensExpect) {
