@@ -1,0 +1,72 @@
+#include "game/computer.h"
+
+#include "game/board.h"
+#include "game/lines.h"
+#include "screens/console.h"
+
+namespace trivola {
+
+namespace {
+
+constexpr int kCodigoPc = 2;
+constexpr int kColorPc = 1;  // blue
+
+struct Fase {
+  int (*test)(int L, int C, int Ti);
+  int Ti;
+  bool gana;  // a move found here completes the computer's own four
+};
+
+// Blocking the human's four comes before completing its own, and threes
+// follow the same order.
+constexpr Fase kFases[] = {
+    {linea_de_3, 1, false},
+    {linea_de_3, kCodigoPc, true},
+    {linea_de_2, 1, false},
+    {linea_de_2, kCodigoPc, false},
+};
+
+// Empty, and resting on the bottom or on a piece: where a piece dropped
+// into its column comes to rest.
+bool es_casilla_de_caida(int B, int A) {
+  if (tabla[B][A] != 0) return false;
+  return B == kFilas - 1 || tabla[B + 1][A] != 0;
+}
+
+}  // namespace
+
+void pc() {
+  int Ita = 0;
+  int aleat = 0;
+  for (const Fase& fase : kFases) {
+    if (Ita != 0) break;
+    // Top row first, and within a row the rightmost column first.
+    for (int B = 0; B < kFilas && Ita == 0; ++B) {
+      for (int A = kColumnas - 1; A >= 0; --A) {
+        if (!es_casilla_de_caida(B, A)) continue;
+        if (fase.test(B, A, fase.Ti) == 1) {
+          Ita = 1;
+          tiro(A, kCodigoPc, kColorPc);
+          aleat = 0;
+          if (fase.gana) {
+            continuar = 1;
+            stat = 2;
+          }
+          break;
+        }
+        aleat = 1;
+      }
+    }
+  }
+  if (aleat == 1) {
+    // Seeded afresh for every random move, not for every draw.
+    randomize();
+    int col;
+    do {
+      col = random(kColumnas);
+    } while (tabla[0][col] != 0);
+    tiro(col, kCodigoPc, kColorPc);
+  }
+}
+
+}  // namespace trivola
