@@ -1,17 +1,11 @@
 // The credits and the instructions: fixed texts, no keys read here.
-#include <cstddef>
-
 #include "screens/graphics.h"
+#include "screens/screen_texts.h"
 #include "screens/screens.h"
 
 namespace trivola {
 
 namespace {
-
-struct ScreenText {
-  int x, y, font, size, color;
-  const char* text;
-};
 
 // The people and the school are invented; the addresses are under a
 // reserved example domain. Author rows: the name filled to 33 characters,
@@ -44,8 +38,12 @@ constexpr ScreenText kInstructions[] = {
     {100, 450, TRIPLEX_SCR_FONT, 1, 6, "Pulse cualquier tecla para regresar al menu "},
 };
 
-template <std::size_t N>
-void write_all(const ScreenText (&texts)[N]) {
+}  // namespace
+
+std::span<const ScreenText> credits_texts() { return kCredits; }
+std::span<const ScreenText> instructions_texts() { return kInstructions; }
+
+void write_texts(std::span<const ScreenText> texts) {
   for (const ScreenText& t : texts) {
     settextstyle(t.font, HORIZ_DIR, t.size);
     setcolor(t.color);
@@ -53,17 +51,15 @@ void write_all(const ScreenText (&texts)[N]) {
   }
 }
 
-}  // namespace
-
 void presenta() {
   limpia();
   cleardevice();
-  write_all(kCredits);
+  write_texts(kCredits);
 }
 
 void instrucciones() {
   limpia();
-  write_all(kInstructions);
+  write_texts(kInstructions);
 }
 
 }  // namespace trivola

@@ -1,5 +1,6 @@
 // The title frame that starts every screen, and the main menu.
 #include "screens/graphics.h"
+#include "screens/screen_texts.h"
 #include "screens/screens.h"
 
 namespace trivola {
@@ -15,35 +16,26 @@ void limpia() {
 
 namespace {
 
-struct MenuText {
-  int x, y, size, color;
-  const char* text;
-};
-
 // Each item is its key letter in brown, then the rest of the word in blue
 // a fixed 9 pixels further on.
-constexpr MenuText kMenuTexts[] = {
-    {190, 100, 3, 14, "P A N T A L L A  P R I N C I P A L"},
-    {270, 155, 2, 1, " M E N U "},
-    {265, 190, 2, 6, "J"},
-    {274, 190, 2, 1, "UEGO"},
-    {265, 215, 2, 6, "I"},
-    {274, 215, 2, 1, "NSTRUCCIONES"},
-    {265, 240, 2, 6, "P"},
-    {274, 240, 2, 1, "ROGRAMADORES"},
-    {265, 265, 2, 6, "S"},
-    {274, 265, 2, 1, "ALIR"},
-    {120, 390, 1, 15, "Presione la tecla de color rojo para la opci\xA2n deseada"},
+constexpr ScreenText kMenuTexts[] = {
+    {190, 100, TRIPLEX_SCR_FONT, 3, 14, "P A N T A L L A  P R I N C I P A L"},
+    {270, 155, TRIPLEX_SCR_FONT, 2, 1, " M E N U "},
+    {265, 190, TRIPLEX_SCR_FONT, 2, 6, "J"},
+    {274, 190, TRIPLEX_SCR_FONT, 2, 1, "UEGO"},
+    {265, 215, TRIPLEX_SCR_FONT, 2, 6, "I"},
+    {274, 215, TRIPLEX_SCR_FONT, 2, 1, "NSTRUCCIONES"},
+    {265, 240, TRIPLEX_SCR_FONT, 2, 6, "P"},
+    {274, 240, TRIPLEX_SCR_FONT, 2, 1, "ROGRAMADORES"},
+    {265, 265, TRIPLEX_SCR_FONT, 2, 6, "S"},
+    {274, 265, TRIPLEX_SCR_FONT, 2, 1, "ALIR"},
+    {120, 390, TRIPLEX_SCR_FONT, 1, 15, "Presione la tecla de color rojo para la opci\xA2n deseada"},
 };
 
 }  // namespace
 
-void menu() {
-  for (const MenuText& t : kMenuTexts) {
-    setcolor(t.color);
-    settextstyle(TRIPLEX_SCR_FONT, HORIZ_DIR, t.size);
-    outtextxy(t.x, t.y, t.text);
-  }
-}
+std::span<const ScreenText> menu_texts() { return kMenuTexts; }
+
+void menu() { write_texts(kMenuTexts); }
 
 }  // namespace trivola

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "screens/framebuffer.h"
+#include "screens/screen_texts.h"
 #include "screens/stroke_font.h"
 
 namespace trivola {
 namespace {
 
-struct ScreenText {
+struct PlacedText {
   int face;
   int size;
   int x;
@@ -22,28 +23,15 @@ struct ScreenText {
   const char* text;
 };
 
-std::ostream& operator<<(std::ostream& os, const ScreenText& t) {
+std::ostream& operator<<(std::ostream& os, const PlacedText& t) {
   return os << "face " << t.face << " size " << t.size << " at (" << t.x << ", " << t.y << ") \""
             << t.text << "\"";
 }
 
-// Every text the screens draw, at its position. The credits rows are
-// realistic stand-ins; add the final ones here.
-const ScreenText kScreenTexts[] = {
-    // Title frame and main menu.
-    {7, 2, 250, 50, "T R I V O L A  4"},
-    {7, 3, 190, 100, "P A N T A L L A  P R I N C I P A L"},
-    {7, 2, 270, 155, " M E N U "},
-    {7, 2, 265, 190, "J"},
-    {7, 2, 274, 190, "UEGO"},
-    {7, 2, 265, 215, "I"},
-    {7, 2, 274, 215, "NSTRUCCIONES"},
-    {7, 2, 265, 240, "P"},
-    {7, 2, 274, 240, "ROGRAMADORES"},
-    {7, 2, 265, 265, "S"},
-    {7, 2, 274, 265, "ALIR"},
-    {7, 1, 120, 390, "Presione la tecla de color rojo para la opci\xA2n deseada"},
-    // Board screen and result lines.
+// Every text the screens draw, at its position: the menu, credits and
+// instructions from their own tables, and the board's labels.
+const PlacedText kBoardTexts[] = {
+    {7, 2, 250, 50, "T R I V O L A  4"},  // the frame's title
     {7, 2, 120, 120, " F1     F2      F3      F4      F5      F6     F7"},
     {7, 2, 20, 280, "Salir"},
     {7, 2, 20, 300, " F8"},
@@ -53,31 +41,16 @@ const ScreenText kScreenTexts[] = {
     {7, 2, 235, 460, "Juego Empatado"},
     {7, 2, 230, 460, "Gana la Maquina"},
     {7, 2, 230, 460, "Gana el Jugador"},
-    // Credits.
-    {7, 3, 150, 110, "I N T E L I G E N C I A  A R T I F I C I A L"},
-    {7, 2, 270, 180, "PROGRAMADORES"},
-    {7, 2, 150, 210, "Marcela Ortuzar Villalobos       A0123456 "},
-    {7, 2, 150, 280, "Tomas Iturbide Olmedo            A0654321 "},
-    {7, 2, 120, 220, "         marcela.ortuzar@example.org"},
-    {7, 2, 120, 290, "         tomas.iturbide@example.org"},
-    {7, 1, 180, 120, "Dra. Eugenia Salvatierra Montes"},
-    {7, 1, 250, 360, "Escrito en lenguaje C++"},
-    {5, 1, 190, 30, "Universidad Tecnologica del Valle Imaginario"},
-    {5, 1, 180, 50, " Facultad de Ingenieria y Ciencias"},
-    {5, 1, 225, 60, "          Campus Arboleda"},
-    {5, 1, 190, 410, "Ingenieria en Sistemas Computacionales"},
-    {5, 1, 190, 430, "    Quinto semestre, grupo B"},
-    // Instructions.
-    {7, 3, 220, 90, "I N S T R U C C I O N E S"},
-    {6, 1, 100, 120, "TRIVOLA-4 o Cuatro en Raya que consiste en formar una"},
-    {6, 1, 100, 140, "linea de 4 fichas del mismo color,ya sea en forma    "},
-    {6, 1, 100, 160, "vertical,horizontal o diagonal."},
-    {6, 1, 100, 200, "El juego empieza pulsando las teclas F1 a F7 e intro-"},
-    {6, 1, 100, 220, "ducira las fichas en forma vertical y asi sucesivamente "},
-    {6, 1, 100, 240, "hasta ganar o perder."},
-    {6, 1, 100, 280, "Si desea Salir pulse la tecla F8. "},
-    {7, 1, 100, 450, "Pulse cualquier tecla para regresar al menu "},
 };
+
+std::vector<PlacedText> all_texts() {
+  std::vector<PlacedText> all(std::begin(kBoardTexts), std::end(kBoardTexts));
+  for (auto table : {menu_texts(), credits_texts(), instructions_texts()})
+    for (const ScreenText& t : table) all.push_back({t.font, t.size, t.x, t.y, t.text});
+  return all;
+}
+
+const std::vector<PlacedText> kScreenTexts = all_texts();
 
 struct Box {
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
@@ -107,7 +80,7 @@ class StrokeFontTest : public ::testing::Test {
   }
 
   // The pixels a text sets, drawn alone on a cleared screen.
-  static PixelSet strokes(const ScreenText& t) {
+  static PixelSet strokes(const PlacedText& t) {
     framebuffer().fill(0);
     draw_stroke_text(t.x, t.y, t.text, t.face, t.size, 15);
     const PixelSet set = framebuffer();
@@ -115,7 +88,7 @@ class StrokeFontTest : public ::testing::Test {
     return set;
   }
 
-  static Box ink_box_of(const ScreenText& t) {
+  static Box ink_box_of(const PlacedText& t) {
     framebuffer().fill(0);
     draw_stroke_text(t.x, t.y, t.text, t.face, t.size, 15);
     const Box box = ink_box();
@@ -129,7 +102,7 @@ class StrokeFontTest : public ::testing::Test {
 };
 
 TEST_F(StrokeFontTest, EveryScreenTextFitsTheScreenAndItsBox) {
-  for (const ScreenText& t : kScreenTexts) {
+  for (const PlacedText& t : kScreenTexts) {
     SCOPED_TRACE(::testing::PrintToString(t));
     const int width = stroke_text_width(t.text, t.face, t.size);
     const int height = stroke_text_height(t.face, t.size);
@@ -153,33 +126,23 @@ TEST_F(StrokeFontTest, EveryScreenTextFitsTheScreenAndItsBox) {
 // Rows that share a screen must not run into each other; the texts of one
 // row (a menu item's capital and the rest of its word) share its y.
 TEST_F(StrokeFontTest, StackedRowsDoNotTouch) {
-  const std::vector<std::vector<ScreenText>> screens = {
-      {{7, 2, 250, 50, "T R I V O L A  4"},
-       {7, 3, 190, 100, "P A N T A L L A  P R I N C I P A L"},
-       {7, 2, 270, 155, " M E N U "},
-       {7, 2, 265, 190, "J"}, {7, 2, 274, 190, "UEGO"},
-       {7, 2, 265, 215, "I"}, {7, 2, 274, 215, "NSTRUCCIONES"},
-       {7, 2, 265, 240, "P"}, {7, 2, 274, 240, "ROGRAMADORES"},
-       {7, 2, 265, 265, "S"}, {7, 2, 274, 265, "ALIR"},
-       {7, 1, 120, 390, "Presione la tecla de color rojo para la opci\xA2n deseada"}},
+  const PlacedText frame_title = {7, 2, 250, 50, "T R I V O L A  4"};
+  auto with_title = [&](std::span<const ScreenText> table) {
+    std::vector<PlacedText> texts = {frame_title};
+    for (const ScreenText& t : table) texts.push_back({t.font, t.size, t.x, t.y, t.text});
+    return texts;
+  };
+  const std::vector<std::vector<PlacedText>> screens = {
+      with_title(menu_texts()),
       {{7, 2, 250, 80, "T R I V O L A  4"},
        {7, 2, 120, 120, " F1     F2      F3      F4      F5      F6     F7"}},
       {{7, 2, 35, 170, "PC"}, {7, 2, 16, 240, "Jugador"}, {7, 2, 20, 280, "Salir"},
        {7, 2, 20, 300, " F8"}},
-      {{7, 2, 250, 50, "T R I V O L A  4"},
-       {7, 3, 220, 90, "I N S T R U C C I O N E S"},
-       {6, 1, 100, 120, "TRIVOLA-4 o Cuatro en Raya que consiste en formar una"},
-       {6, 1, 100, 140, "linea de 4 fichas del mismo color,ya sea en forma    "},
-       {6, 1, 100, 160, "vertical,horizontal o diagonal."},
-       {6, 1, 100, 200, "El juego empieza pulsando las teclas F1 a F7 e intro-"},
-       {6, 1, 100, 220, "ducira las fichas en forma vertical y asi sucesivamente "},
-       {6, 1, 100, 240, "hasta ganar o perder."},
-       {6, 1, 100, 280, "Si desea Salir pulse la tecla F8. "},
-       {7, 1, 100, 450, "Pulse cualquier tecla para regresar al menu "}},
+      with_title(instructions_texts()),
   };
   for (const auto& texts : screens) {
     std::vector<std::pair<int, Box>> rows;  // y, ink of the whole row
-    for (const ScreenText& t : texts) {
+    for (const PlacedText& t : texts) {
       const Box ink = ink_box_of(t);
       if (rows.empty() || rows.back().first != t.y) {
         rows.push_back({t.y, ink});
@@ -318,7 +281,7 @@ TEST_F(StrokeFontTest, EveryPrintableCharacterHasStrokesAndAnAdvance) {
 }
 
 TEST_F(StrokeFontTest, OnlyStrokePixelsChange) {
-  const ScreenText t = {7, 3, 100, 200, "Gana el Jugador \xA2\xA4"};
+  const PlacedText t = {7, 3, 100, 200, "Gana el Jugador \xA2\xA4"};
   const PixelSet set = strokes(t);
   // A background of every colour but the text's.
   auto pattern = [](std::size_t i) { return static_cast<std::uint8_t>((i * 7 + i / kScreenWidth) % 15); };
@@ -333,7 +296,7 @@ TEST_F(StrokeFontTest, OnlyStrokePixelsChange) {
 // The text crosses each edge one pixel at a time, so a glyph skipped as
 // "wholly off the screen" while a sliver of it still shows is caught.
 TEST_F(StrokeFontTest, PartlyVisibleTextIsClippedNotChanged) {
-  const ScreenText at_rest = {7, 3, 300, 200, "WAy¢"};
+  const PlacedText at_rest = {7, 3, 300, 200, "WAy¢"};
   const PixelSet reference = strokes(at_rest);
   const Box ink = ink_box_of(at_rest);
   std::vector<std::pair<int, int>> shifts = {{-240, -210}, {350, -205}, {-290, 270}};
