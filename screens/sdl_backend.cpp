@@ -104,12 +104,16 @@ class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(const WindowOptions& options) : options_(options) {}
 
-  ~SdlBackend() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (sdl_started_) SDL_Quit();
-  }
+  // The backend lives until the process ends (the core drops it only on
+  // its way to exit), and the system then closes the window and the
+  // display connections. SDL is deliberately not shut down by hand: on X11
+  // an event that arrives while SDL waits makes it send itself a wake-up
+  // message over a second connection, and destroying the window before the
+  // server has handled that message is a fatal X error, which would turn
+  // exit status 0 into 1. Nor could the window be closed once the display
+  // is gone: Xlib ends the process from inside its error handler, and
+  // closing would wait for a server that no longer answers.
+  ~SdlBackend() override = default;
 
   bool start(std::string& error) override;
   void present(const Framebuffer& fb) override;
@@ -130,7 +134,6 @@ class SdlBackend final : public Backend {
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
-  bool sdl_started_ = false;
   // Used only where SDL has no window surface of its own (some platforms
   // without a native software framebuffer).
   SDL_Renderer* renderer_ = nullptr;
@@ -162,10 +165,11 @@ bool SdlBackend::start(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  sdl_started_ = true;
 
   const int scale = options_.scale > 0 ? options_.scale : fitting_scale();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until its way of drawing is settled: a renderer may have to
+  // recreate the window.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                              kScreenHeight * scale, flags);
@@ -176,6 +180,7 @@ bool SdlBackend::start(std::string& error) {
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
 
   if (!SDL_GetWindowSurface(window_) && !start_renderer(error)) return false;
+  SDL_ShowWindow(window_);
 
   // Text input is what gives characters; it is on by default on desktops,
   // but an earlier SDL_StopTextInput (or a platform default) may have left

@@ -1,0 +1,88 @@
+// Running a program as a child process: its standard input given as text,
+// its output captured, its environment adjusted, with a time limit.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trivola::test {
+
+struct ProcessResult {
+  bool exited = false;     // ended by exit(); `status` holds its status
+  int status = -1;
+  int signal = 0;          // the signal that ended it, when it did not exit
+  bool timed_out = false;  // killed because it outlived its time limit
+  std::string out;         // everything it wrote to standard output
+  std::string err;         // ... and to standard error
+  std::chrono::milliseconds elapsed{0};
+
+  // True when it exited by itself with `expected`.
+  bool exited_with(int expected) const { return exited && !timed_out && status == expected; }
+  // "exit 0", "signal 9 (timed out)", ... with its standard error, for test messages.
+  std::string describe() const;
+};
+
+struct ProcessOptions {
+  // Fed to standard input, which then reads as ended. Without it standard
+  // input is /dev/null.
+  std::optional<std::string> stdin_text;
+  // Variables to set (value) or remove (nullopt), over the test's own
+  // environment.
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  std::string working_dir;  // empty: the test's own
+  // Descriptors the child keeps (all others beyond 0-2 are closed), such
+  // as the write end of a pipe it reports through.
+  std::vector<int> inherit_fds;
+  std::chrono::milliseconds timeout{20000};
+};
+
+// A child that runs while the test does something else (drives its window).
+// Killed (SIGKILL) and reaped when destroyed still running.
+class Process {
+ public:
+  Process() = default;
+  Process(Process&& other) noexcept;
+  Process& operator=(Process&& other) noexcept;
+  ~Process();
+
+  // Starts argv[0] (looked up in PATH when it has no slash). On failure the
+  // result is not running() and error() says why.
+  static Process start(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+  bool running() const;
+  pid_t pid() const { return pid_; }
+  const std::string& error() const { return error_; }
+
+  // Waits up to options.timeout from the start (or `limit` from now when
+  // given), killing the child when it is still running then.
+  ProcessResult wait(std::optional<std::chrono::milliseconds> limit = std::nullopt);
+  // Sends a signal without waiting.
+  void kill(int signal);
+
+ private:
+  void release();
+
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int wait_status_ = 0;
+  std::string error_;
+  std::string out_path_, err_path_, in_path_;
+  std::chrono::steady_clock::time_point started_{};
+  std::chrono::milliseconds timeout_{0};
+};
+
+// Starts, waits and collects in one step.
+ProcessResult run(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// The directory for temporary test files ($TMPDIR or /tmp).
+std::string temp_dir();
+
+// True when `program` is an executable found in PATH.
+bool find_in_path(const std::string& program);
+
+}  // namespace trivola::test

@@ -1,0 +1,374 @@
+#include "support/xvfb_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#define TRIVOLA_HAVE_XLIB 1
+#else
+#define TRIVOLA_HAVE_XLIB 0
+#endif
+
+namespace trivola::test {
+
+bool running_in_ci() {
+  const char* ci = std::getenv("CI");
+  return ci && std::strcmp(ci, "true") == 0;
+}
+
+Letterbox letterbox_for(int width, int height) {
+  Letterbox box;
+  box.scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+  box.x = (width - kScreenWidth * box.scale) / 2;
+  box.y = (height - kScreenHeight * box.scale) / 2;
+  return box;
+}
+
+bool shows_screen(const WindowImage& image, const Framebuffer& expected, std::string* why) {
+  const Letterbox box = letterbox_for(image.width, image.height);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const int sx = x - box.x;
+      const int sy = y - box.y;
+      std::uint32_t want = 0;
+      const bool inside = sx >= 0 && sy >= 0 && sx < kScreenWidth * box.scale && sy < kScreenHeight * box.scale;
+      if (inside) {
+        const int index = expected[static_cast<std::size_t>(sy / box.scale) * kScreenWidth + static_cast<std::size_t>(sx / box.scale)];
+        want = kVgaPalette[static_cast<std::size_t>(index)];
+      }
+      const std::uint32_t got = image.at(x, y);
+      if (got != want) {
+        if (why) {
+          char buf[200];
+          std::snprintf(buf, sizeof buf, "%dx%d window, scale %d at (%d,%d): pixel (%d,%d) is %06X, expected %06X (%s)",
+                        image.width, image.height, box.scale, box.x, box.y, x, y, got, want,
+                        inside ? "picture" : "black bar");
+          *why = buf;
+        }
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+#if TRIVOLA_HAVE_XLIB
+
+namespace {
+
+// Windows vanish under the tests' feet (the program ends); such errors are
+// expected and must not end the test process.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+Display* dpy(void* connection) { return static_cast<Display*>(connection); }
+
+std::string window_title(Display* d, Window w) {
+  const Atom net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(d, w, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+      data) {
+    title.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    if (!title.empty()) return title;
+  }
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+// Depth-first, so that a window manager's frame around it doesn't hide it.
+Window find_window(Display* d, Window parent, const std::string& title, int depth) {
+  Window root = 0, parent_out = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, parent, &root, &parent_out, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(d, children[i], &attrs) || attrs.map_state != IsViewable) continue;
+    if (window_title(d, children[i]) == title)
+      found = children[i];
+    else if (depth > 0)
+      found = find_window(d, children[i], title, depth - 1);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+int channel(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  const unsigned long max = mask >> shift;
+  return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
+}
+
+}  // namespace
+
+bool XvfbSession::tools_available(std::string* missing) {
+  std::string what;
+  if (!find_in_path("Xvfb")) what += "Xvfb ";
+  if (!find_in_path("xdotool")) what += "xdotool ";
+  if (missing) *missing = what;
+  return what.empty();
+}
+
+bool XvfbSession::start(std::string& error, int width, int height) {
+  int ready[2];
+  if (pipe(ready) != 0) {
+    error = "pipe failed";
+    return false;
+  }
+  fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+  ProcessOptions options;
+  options.inherit_fds = {ready[1]};
+  options.timeout = std::chrono::hours(1);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  server_ = Process::start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+                           options);
+  close(ready[1]);
+  if (!server_.running()) {
+    close(ready[0]);
+    error = "cannot start Xvfb: " + server_.error();
+    return false;
+  }
+  // Xvfb writes the display number it took, then a newline, once it serves.
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (number.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{ready[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buf[32];
+    const ssize_t got = read(ready[0], buf, sizeof buf);
+    if (got <= 0) break;
+    number.append(buf, static_cast<std::size_t>(got));
+  }
+  close(ready[0]);
+  if (number.find('\n') == std::string::npos) {
+    const ProcessResult r = server_.wait(std::chrono::milliseconds(0));
+    error = "Xvfb did not report a display: " + r.describe();
+    return false;
+  }
+  display_ = ":" + number.substr(0, number.find('\n'));
+  XSetErrorHandler(ignore_x_error);
+  connection_ = XOpenDisplay(display_.c_str());
+  if (!connection_) {
+    error = "cannot connect to Xvfb on " + display_;
+    stop();
+    return false;
+  }
+  return true;
+}
+
+void XvfbSession::stop() {
+  // Disconnect first: a connection to a server that goes away ends the
+  // process that holds it.
+  if (connection_) XCloseDisplay(dpy(connection_));
+  connection_ = nullptr;
+  if (server_.running()) {
+    server_.kill(SIGTERM);
+    server_.wait(std::chrono::seconds(5));
+  }
+}
+
+XvfbSession::~XvfbSession() { stop(); }
+
+std::vector<std::pair<std::string, std::optional<std::string>>> XvfbSession::env() const {
+  // Only this server: no Wayland, no other X display, no window manager's
+  // input method that might not be there.
+  return {{"DISPLAY", display_},
+          {"WAYLAND_DISPLAY", std::nullopt},
+          {"SDL_VIDEODRIVER", std::string("x11")},
+          {"XMODIFIERS", std::nullopt}};
+}
+
+WindowId XvfbSession::wait_for_window(const std::string& title, std::chrono::milliseconds timeout) {
+  if (!connection_) return 0;
+  Display* d = dpy(connection_);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const Window w = find_window(d, DefaultRootWindow(d), title, 2);
+    if (w) return w;
+    if (std::chrono::steady_clock::now() >= deadline) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+bool XvfbSession::window_exists(WindowId window) {
+  if (!connection_) return false;
+  XWindowAttributes attrs;
+  return XGetWindowAttributes(dpy(connection_), window, &attrs) != 0;
+}
+
+std::optional<std::pair<int, int>> XvfbSession::window_size(WindowId window) {
+  if (!connection_) return std::nullopt;
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(dpy(connection_), window, &attrs)) return std::nullopt;
+  return std::make_pair(attrs.width, attrs.height);
+}
+
+bool XvfbSession::focus(WindowId window) {
+  if (!connection_) return false;
+  Display* d = dpy(connection_);
+  XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+  Window focused = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focused, &revert);
+  return focused == window;
+}
+
+bool XvfbSession::send_keys(const std::vector<std::string>& keys, std::string* error) {
+  std::vector<std::string> argv = {"xdotool", "key", "--clearmodifiers", "--delay", "40"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  ProcessOptions options;
+  options.env = env();
+  options.timeout = std::chrono::seconds(10);
+  const ProcessResult r = run(argv, options);
+  if (!r.exited_with(0)) {
+    if (error) *error = "xdotool: " + r.describe();
+    return false;
+  }
+  return true;
+}
+
+bool XvfbSession::resize(WindowId window, int width, int height) {
+  if (!connection_) return false;
+  Display* d = dpy(connection_);
+  // At the top-left corner, so that all of it stays on the screen, where
+  // capture() can read it.
+  XMoveResizeWindow(d, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(d, False);
+  return true;
+}
+
+bool XvfbSession::close_window(WindowId window) {
+  if (!connection_) return false;
+  Display* d = dpy(connection_);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(d, window, False, NoEventMask, &ev);
+  XSync(d, False);
+  return sent != 0;
+}
+
+void XvfbSession::watch_window_manager_requests() {
+  if (!connection_) return;
+  Display* d = dpy(connection_);
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XSync(d, False);
+}
+
+std::optional<long> XvfbSession::wait_for_state_request(WindowId window, const std::string& state,
+                                                        std::chrono::milliseconds timeout) {
+  if (!connection_) return std::nullopt;
+  Display* d = dpy(connection_);
+  const Atom wm_state = XInternAtom(d, "_NET_WM_STATE", False);
+  const auto wanted = static_cast<long>(XInternAtom(d, state.c_str(), False));
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    while (XPending(d) > 0) {
+      XEvent ev;
+      XNextEvent(d, &ev);
+      if (ev.type == ClientMessage && ev.xclient.message_type == wm_state && ev.xclient.window == window &&
+          (ev.xclient.data.l[1] == wanted || ev.xclient.data.l[2] == wanted))
+        return ev.xclient.data.l[0];
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::optional<WindowImage> XvfbSession::capture(WindowId window) {
+  if (!connection_) return std::nullopt;
+  Display* d = dpy(connection_);
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(d, window, &attrs) || attrs.map_state != IsViewable) return std::nullopt;
+  XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(attrs.width), static_cast<unsigned>(attrs.height),
+                            AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  WindowImage out;
+  out.width = attrs.width;
+  out.height = attrs.height;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      const auto rgb = static_cast<std::uint32_t>((channel(p, image->red_mask) << 16) |
+                                                  (channel(p, image->green_mask) << 8) | channel(p, image->blue_mask));
+      out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] = rgb;
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+#else  // no X client library: every test that needs one skips (or fails in CI)
+
+bool XvfbSession::tools_available(std::string* missing) {
+  if (missing) *missing = "the X11 client library (libx11-dev)";
+  return false;
+}
+bool XvfbSession::start(std::string& error, int, int) {
+  error = "built without the X11 client library";
+  return false;
+}
+void XvfbSession::stop() {
+  if (server_.running()) server_.kill(SIGTERM);
+}
+XvfbSession::~XvfbSession() { stop(); }
+std::vector<std::pair<std::string, std::optional<std::string>>> XvfbSession::env() const { return {}; }
+WindowId XvfbSession::wait_for_window(const std::string&, std::chrono::milliseconds) { return 0; }
+bool XvfbSession::window_exists(WindowId) { return false; }
+std::optional<std::pair<int, int>> XvfbSession::window_size(WindowId) { return std::nullopt; }
+bool XvfbSession::focus(WindowId) { return false; }
+bool XvfbSession::send_keys(const std::vector<std::string>&, std::string*) { return false; }
+bool XvfbSession::resize(WindowId, int, int) { return false; }
+bool XvfbSession::close_window(WindowId) { return false; }
+void XvfbSession::watch_window_manager_requests() {}
+std::optional<long> XvfbSession::wait_for_state_request(WindowId, const std::string&, std::chrono::milliseconds) {
+  return std::nullopt;
+}
+std::optional<WindowImage> XvfbSession::capture(WindowId) { return std::nullopt; }
+
+#endif
+
+std::optional<WindowImage> XvfbSession::wait_for_image(WindowId window,
+                                                       const std::function<bool(const WindowImage&)>& good,
+                                                       std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::optional<WindowImage> last;
+  for (;;) {
+    if (auto image = capture(window)) {
+      if (good(*image)) return image;
+      last = std::move(image);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return last;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace trivola::test

@@ -1,0 +1,112 @@
+// A private X server (Xvfb) for tests that run the program in a real
+// window: finding the window, typing into it with xdotool, closing it as a
+// window manager would, and reading back what it shows.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "screens/framebuffer.h"
+#include "support/process.h"
+
+namespace trivola::test {
+
+// What a window shows, as 0xRRGGBB.
+struct WindowImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+};
+
+// Where a 640x480 picture would sit in `image` if it were shown at the
+// largest integer scale that fits, centred; and whether it is exactly
+// `expected` there (nearest-neighbour, VGA colours) with every other pixel
+// black. `why` says where the first difference is.
+struct Letterbox {
+  int scale = 0;
+  int x = 0;
+  int y = 0;
+};
+Letterbox letterbox_for(int width, int height);
+bool shows_screen(const WindowImage& image, const Framebuffer& expected, std::string* why = nullptr);
+
+using WindowId = unsigned long;
+
+class XvfbSession {
+ public:
+  XvfbSession() = default;
+  ~XvfbSession();
+  XvfbSession(const XvfbSession&) = delete;
+  XvfbSession& operator=(const XvfbSession&) = delete;
+
+  // True when Xvfb, xdotool and the X client library are all at hand;
+  // otherwise `missing` names what is not.
+  static bool tools_available(std::string* missing = nullptr);
+
+  // Starts Xvfb on a free display (-displayfd) and connects to it.
+  bool start(std::string& error, int width = 1280, int height = 1024);
+  // Disconnects, then ends the server: windows on it lose their display.
+  void stop();
+  bool running() const { return server_.running(); }
+
+  const std::string& display() const { return display_; }
+  // Environment for a program that must open its window on this server.
+  std::vector<std::pair<std::string, std::optional<std::string>>> env() const;
+
+  // A viewable top-level window with this title, waited for; 0 on timeout.
+  WindowId wait_for_window(const std::string& title, std::chrono::milliseconds timeout);
+  bool window_exists(WindowId window);
+  std::optional<std::pair<int, int>> window_size(WindowId window);
+
+  // Gives the window the keyboard focus.
+  bool focus(WindowId window);
+  // Types with xdotool into the focused window, one key name each
+  // ("s", "shift+s", "Delete", "F1", "alt+Return").
+  bool send_keys(const std::vector<std::string>& keys, std::string* error = nullptr);
+  // Moves the window to the screen's top-left corner and resizes it, as a
+  // user dragging its border would. Only what is on the screen can be
+  // captured.
+  bool resize(WindowId window, int width, int height);
+  // Asks the window to close (WM_DELETE_WINDOW), as a window manager's
+  // close button does.
+  bool close_window(WindowId window);
+
+  // There is no window manager here; a test can play one. After
+  // watch_window_manager_requests(), wait_for_state_request() returns the
+  // next _NET_WM_STATE request (0 remove, 1 add, 2 toggle) naming `state`
+  // (such as "_NET_WM_STATE_FULLSCREEN") for the window.
+  void watch_window_manager_requests();
+  std::optional<long> wait_for_state_request(WindowId window, const std::string& state,
+                                             std::chrono::milliseconds timeout);
+
+  std::optional<WindowImage> capture(WindowId window);
+  // Captures until `good` holds or the time is up; the last capture either way.
+  std::optional<WindowImage> wait_for_image(WindowId window, const std::function<bool(const WindowImage&)>& good,
+                                            std::chrono::milliseconds timeout);
+
+ private:
+  Process server_;
+  std::string display_;
+  void* connection_ = nullptr;  // Display*, kept out of this header
+};
+
+bool running_in_ci();
+
+}  // namespace trivola::test
+
+// Skips the test where Xvfb or xdotool is missing; fails instead in CI.
+#define TRIVOLA_REQUIRE_XVFB()                                                          \
+  do {                                                                                  \
+    std::string trivola_missing_tools_;                                                 \
+    if (!::trivola::test::XvfbSession::tools_available(&trivola_missing_tools_)) {      \
+      if (::trivola::test::running_in_ci()) FAIL() << "missing " << trivola_missing_tools_; \
+      GTEST_SKIP() << "missing " << trivola_missing_tools_;                             \
+    }                                                                                   \
+  } while (false)

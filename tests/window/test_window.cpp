@@ -1,0 +1,274 @@
+// The program in a real window on a private X server, typed at with
+// xdotool: what ends it, what it shows, how it survives resizing and the
+// display going away.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "screens/png_io.h"
+#include "support/process.h"
+#include "support/xvfb_session.h"
+
+namespace trivola::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kTitle = "TRIVOLA 4";
+
+// The menu as the program draws it headless: what the window must show.
+const std::optional<Framebuffer>& menu_screen() {
+  static const std::optional<Framebuffer> menu = [] () -> std::optional<Framebuffer> {
+    const std::string path = temp_dir() + "/trivola-window-menu-" + std::to_string(getpid()) + ".png";
+    ProcessOptions options;
+    options.stdin_text = "";
+    const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--keys", "-", "--screenshot", path}, options);
+    std::string error;
+    std::optional<Framebuffer> fb = r.exited_with(0) ? read_png_screen(path, error) : std::nullopt;
+    std::remove(path.c_str());
+    return fb;
+  }();
+  return menu;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TRIVOLA_REQUIRE_XVFB();
+    std::string error;
+    ASSERT_TRUE(x_.start(error)) << error;
+    ASSERT_TRUE(menu_screen()) << "the headless run gave no menu picture";
+  }
+
+  // Starts the program on the private display and waits for its window,
+  // focused; 0 when it never appeared.
+  WindowId open(const std::vector<std::string>& args = {}) {
+    std::vector<std::string> argv = {TRIVOLA_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.env = x_.env();
+    options.timeout = 60s;
+    game_ = Process::start(argv, options);
+    const WindowId window = x_.wait_for_window(kTitle, 10s);
+    if (window) x_.focus(window);
+    return window;
+  }
+
+  // open(), then waits until the window shows the menu exactly.
+  WindowId open_at_menu(const std::vector<std::string>& args = {}) {
+    const WindowId window = open(args);
+    if (!window) return 0;
+    std::string why;
+    const auto image = x_.wait_for_image(
+        window, [&](const WindowImage& im) { return shows_screen(im, *menu_screen(), &why); }, 10s);
+    if (!image || !shows_screen(*image, *menu_screen(), &why)) {
+      ADD_FAILURE() << "the window never showed the menu: " << why;
+      return 0;
+    }
+    return window;
+  }
+
+  void type(const std::vector<std::string>& keys) {
+    std::string error;
+    ASSERT_TRUE(x_.send_keys(keys, &error)) << error;
+  }
+
+  // The program, given time to react to what it was sent, is still there.
+  bool still_running() {
+    std::this_thread::sleep_for(400ms);
+    return game_.running();
+  }
+
+  XvfbSession x_;
+  Process game_;
+};
+
+TEST_F(WindowTest, KeysThatEndTheProgramWithStatusZero) {
+  // Del reads as 0 and then 0x53, the code of "S".
+  const std::vector<std::vector<std::string>> cases = {{"s"}, {"shift+s"}, {"Delete"}};
+  for (const auto& keys : cases) {
+    SCOPED_TRACE(keys.front());
+    const WindowId window = open_at_menu();
+    ASSERT_NE(window, 0u);
+    type(keys);
+    const ProcessResult r = game_.wait(10s);
+    EXPECT_TRUE(r.exited_with(0)) << r.describe();
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(WindowTest, OtherKeysKeepTheMenuUntilS) {
+  // F1 reads as two codes, each redrawing the menu; Ctrl-C is the code 3
+  // and nothing more; Alt+Enter is no key at all.
+  const std::vector<std::string> cases = {"F1", "ctrl+c", "x", "Return", "Escape", "Up", "alt+q"};
+  for (const std::string& key : cases) {
+    SCOPED_TRACE(key);
+    const WindowId window = open_at_menu();
+    ASSERT_NE(window, 0u);
+    type({key});
+    ASSERT_TRUE(still_running()) << game_.wait(0ms).describe();
+    std::string why;
+    const auto image = x_.wait_for_image(window, [&](const WindowImage& im) { return shows_screen(im, *menu_screen(), &why); }, 5s);
+    EXPECT_TRUE(image && shows_screen(*image, *menu_screen(), &why)) << why;
+    type({"s"});
+    const ProcessResult r = game_.wait(10s);
+    EXPECT_TRUE(r.exited_with(0)) << r.describe();
+  }
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsWithStatusZero) {
+  const WindowId window = open_at_menu();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(x_.close_window(window));
+  const ProcessResult r = game_.wait(10s);
+  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+}
+
+TEST_F(WindowTest, ClosingTheWindowMidGameEndsAtOnce) {
+  // A scripted game in a window: pieces fall in real time for many
+  // seconds, and the keyboard is not read; the window still closes.
+  const std::string script = temp_dir() + "/trivola-window-keys-" + std::to_string(getpid());
+  std::ofstream(script) << "j F1 F2 F3 F4 F5 F6 F7 F1 F2 F3 F4 F5 F6 F7\n";
+  const WindowId window = open({"--keys", script, "--clock", "1000"});
+  ASSERT_NE(window, 0u);
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(game_.running()) << game_.wait(0ms).describe();
+  type({"s", "s"});  // ignored: keys come from the script
+  ASSERT_TRUE(game_.running()) << game_.wait(0ms).describe();
+  const auto closed_at = std::chrono::steady_clock::now();
+  ASSERT_TRUE(x_.close_window(window));
+  const ProcessResult r = game_.wait(10s);
+  std::remove(script.c_str());
+  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+  // Well within one 150 ms step of the animation, not at the game's end.
+  EXPECT_LT(std::chrono::steady_clock::now() - closed_at, 2s);
+}
+
+TEST_F(WindowTest, ShowsTheMenuAtTheLargestIntegerScaleThatFits) {
+  struct Case {
+    std::vector<std::string> args;
+    int width, height;
+  };
+  // The private screen is 1280x1024: scale 2 fits, 3 does not.
+  const std::vector<Case> cases = {{{}, 1280, 960}, {{"--scale", "1"}, 640, 480}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
+    const WindowId window = open_at_menu(c.args);
+    ASSERT_NE(window, 0u);
+    const auto size = x_.window_size(window);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->first, c.width);
+    EXPECT_EQ(size->second, c.height);
+    ASSERT_TRUE(x_.close_window(window));
+    EXPECT_TRUE(game_.wait(10s).exited_with(0));
+  }
+}
+
+TEST_F(WindowTest, ResizedWindowIsLetterboxedAtIntegerScale) {
+  const WindowId window = open_at_menu();
+  ASSERT_NE(window, 0u);
+  struct Size {
+    int width, height;
+  };
+  // Taller, just under scale 2 (so scale 1, centred), narrow, and back.
+  for (const Size s : {Size{1280, 1024}, Size{1279, 1000}, Size{700, 900}, Size{1280, 960}}) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    ASSERT_TRUE(x_.resize(window, s.width, s.height));
+    std::string why;
+    const auto image = x_.wait_for_image(
+        window,
+        [&](const WindowImage& im) {
+          return im.width == s.width && im.height == s.height && shows_screen(im, *menu_screen(), &why);
+        },
+        5s);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, s.width);
+    EXPECT_TRUE(shows_screen(*image, *menu_screen(), &why)) << why;
+  }
+  ASSERT_TRUE(game_.running());
+}
+
+TEST_F(WindowTest, AltEnterTogglesFullscreen) {
+  const WindowId window = open_at_menu();
+  ASSERT_NE(window, 0u);
+  x_.watch_window_manager_requests();
+  // The test is the window manager: it grants each request by resizing
+  // the window, and the picture must follow, letterboxed.
+  struct Step {
+    long action;  // _NET_WM_STATE: 1 add, 0 remove
+    int width, height;
+  };
+  for (const Step step : {Step{1, 1280, 1024}, Step{0, 1280, 960}}) {
+    SCOPED_TRACE(step.action ? "into fullscreen" : "back to a window");
+    type({"alt+Return"});
+    const auto action = x_.wait_for_state_request(window, "_NET_WM_STATE_FULLSCREEN", 5s);
+    ASSERT_TRUE(action) << "no fullscreen request";
+    EXPECT_EQ(*action, step.action);
+    ASSERT_TRUE(x_.resize(window, step.width, step.height));
+    std::string why;
+    const auto image = x_.wait_for_image(
+        window,
+        [&](const WindowImage& im) {
+          return im.width == step.width && im.height == step.height && shows_screen(im, *menu_screen(), &why);
+        },
+        5s);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(shows_screen(*image, *menu_screen(), &why)) << why;
+    // Alt+Enter is not a key: the menu neither ended nor redrew.
+    ASSERT_TRUE(game_.running());
+  }
+}
+
+TEST_F(WindowTest, WaitingAtTheMenuUsesNoProcessor) {
+  const WindowId window = open_at_menu();
+  ASSERT_NE(window, 0u);
+  const std::string stat_path = "/proc/" + std::to_string(game_.pid()) + "/stat";
+  auto cpu_ticks = [&]() -> long {
+    std::ifstream in(stat_path);
+    std::string line;
+    if (!std::getline(in, line)) return -1;
+    // Fields after the command's closing parenthesis; utime and stime are
+    // the 14th and 15th of the line.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+      if (i == 14) utime = std::stol(field);
+      if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+  };
+  const long before = cpu_ticks();
+  if (before < 0) GTEST_SKIP() << "no " << stat_path;
+  std::this_thread::sleep_for(2s);
+  const long used = cpu_ticks() - before;
+  // A loop that polls would burn the whole 2 s (200 ticks).
+  EXPECT_LE(used, 5) << "ticks of CPU while waiting for a key";
+}
+
+TEST_F(WindowTest, LosingTheDisplayEndsTheProgram) {
+  const WindowId window = open_at_menu();
+  ASSERT_NE(window, 0u);
+  x_.stop();
+  const ProcessResult r = game_.wait(10s);
+  EXPECT_FALSE(r.timed_out) << "still running without its display";
+  EXPECT_TRUE(r.exited) << r.describe();
+}
+
+// Needs no X server at all, so it runs everywhere.
+TEST(WindowWithoutDisplay, PrintsTheGraphicsErrorAndEndsWith255) {
+  ProcessOptions options;
+  options.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::string("x11")}};
+  const ProcessResult r = run({TRIVOLA_EXE}, options);
+  EXPECT_TRUE(r.exited_with(255)) << r.describe();
+  EXPECT_EQ(r.out, "\nBGI Error: Graphics not initialized (use 'initgraph')\n\n");
+  EXPECT_NE(r.err, "") << "SDL's reason belongs on standard error";
+}
+
+}  // namespace
+}  // namespace trivola::test
