@@ -106,7 +106,9 @@ TEST_F(ShapesTest, DrawingAnywhereIsClippedToTheScreen) {
     draw_sector(x, y, 0, 360, 21, 15, 15);
     draw_sector(x, y, 30, 300, 40, 15, 15);
     line(x, y, 320, 240, 7);
-    line(-x, -y, x, y, 7);
+    // Mirrored through the origin; INT_MIN has no negation.
+    const auto mirror = [](int v) { return v == INT_MIN ? INT_MAX : -v; };
+    line(mirror(x), mirror(y), x, y, 7);
   }
   for (auto v : framebuffer()) ASSERT_LT(v, 16);
 }
