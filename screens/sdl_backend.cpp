@@ -70,6 +70,19 @@ Box changed_box(const Framebuffer& a, const Framebuffer& b) {
   return box;
 }
 
+// The common case, 32-bit pixels at a small scale, with the scale known to
+// the compiler so that each source pixel becomes a few plain stores.
+template <int Scale>
+void scale_row32(const std::uint8_t* src, int count, const std::array<Uint32, 16>& colors, std::uint8_t* dst) {
+  Uint32 run[Scale];
+  for (int i = 0; i < count; ++i) {
+    const Uint32 value = colors[src[i] & 15];
+    for (int k = 0; k < Scale; ++k) run[k] = value;
+    std::memcpy(dst, run, sizeof run);
+    dst += sizeof run;
+  }
+}
+
 // Writes one scaled source row segment as pixels of `Bytes` bytes each.
 template <int Bytes>
 void scale_row(const std::uint8_t* src, int count, int scale, const std::array<Uint32, 16>& colors, std::uint8_t* dst) {
@@ -277,7 +290,15 @@ void SdlBackend::draw_to_surface(Box box, bool whole) {
                           static_cast<std::size_t>((p.x + box.x0 * p.scale) * bytes);
     const std::uint8_t* src = shown_.data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
     switch (bytes) {
-      case 4: scale_row<4>(src, count, p.scale, colors_, first); break;
+      case 4:
+        switch (p.scale) {
+          case 1: scale_row32<1>(src, count, colors_, first); break;
+          case 2: scale_row32<2>(src, count, colors_, first); break;
+          case 3: scale_row32<3>(src, count, colors_, first); break;
+          case 4: scale_row32<4>(src, count, colors_, first); break;
+          default: scale_row<4>(src, count, p.scale, colors_, first); break;
+        }
+        break;
       case 3: scale_row<3>(src, count, p.scale, colors_, first); break;
       case 2: scale_row<2>(src, count, p.scale, colors_, first); break;
       default: scale_row<1>(src, count, p.scale, colors_, first); break;

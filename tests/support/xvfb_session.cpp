@@ -293,7 +293,7 @@ std::optional<long> XvfbSession::wait_for_state_request(WindowId window, const s
     while (XPending(d) > 0) {
       XEvent ev;
       XNextEvent(d, &ev);
-      if (ev.type == ClientMessage && ev.xclient.message_type == wm_state && ev.xclient.window == window &&
+      if (ev.type == ClientMessage && ev.xclient.message_type == wm_state && (window == 0 || ev.xclient.window == window) &&
           (ev.xclient.data.l[1] == wanted || ev.xclient.data.l[2] == wanted))
         return ev.xclient.data.l[0];
     }

@@ -81,7 +81,7 @@ class XvfbSession {
   // There is no window manager here; a test can play one. After
   // watch_window_manager_requests(), wait_for_state_request() returns the
   // next _NET_WM_STATE request (0 remove, 1 add, 2 toggle) naming `state`
-  // (such as "_NET_WM_STATE_FULLSCREEN") for the window.
+  // (such as "_NET_WM_STATE_FULLSCREEN") for the window (0: any window).
   void watch_window_manager_requests();
   std::optional<long> wait_for_state_request(WindowId window, const std::string& state,
                                              std::chrono::milliseconds timeout);

@@ -224,6 +224,21 @@ TEST_F(WindowTest, AltEnterTogglesFullscreen) {
   }
 }
 
+TEST_F(WindowTest, StartsFullscreenWhenAsked) {
+  x_.watch_window_manager_requests();
+  const WindowId window = open({"--fullscreen"});
+  ASSERT_NE(window, 0u);
+  const auto action = x_.wait_for_state_request(0, "_NET_WM_STATE_FULLSCREEN", 5s);
+  ASSERT_TRUE(action) << "no fullscreen request";
+  EXPECT_EQ(*action, 1);
+  ASSERT_TRUE(x_.resize(window, 1280, 1024));
+  std::string why;
+  const auto image = x_.wait_for_image(
+      window, [&](const WindowImage& im) { return im.height == 1024 && shows_screen(im, *menu_screen(), &why); }, 5s);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(shows_screen(*image, *menu_screen(), &why)) << why;
+}
+
 TEST_F(WindowTest, WaitingAtTheMenuUsesNoProcessor) {
   const WindowId window = open_at_menu();
   ASSERT_NE(window, 0u);
