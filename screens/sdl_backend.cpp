@@ -172,6 +172,9 @@ bool SdlBackend::start(std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Ctrl-C in the window is a key; signals keep their usual meaning.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Sizes in real pixels on Windows too, so the integer scale stays sharp
+  // instead of being stretched again by the system.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   // Leave the screen saver alone while the game sits in a menu.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
