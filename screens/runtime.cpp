@@ -52,7 +52,6 @@ void finish(int status) {
     }
   }
   std::fflush(stdout);
-  // Closing the window before the process goes away keeps the exit prompt.
   rt.config.backend.reset();
   std::exit(status);
 }
