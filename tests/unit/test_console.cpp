@@ -9,26 +9,13 @@
 #include "screens/graphics.h"
 #include "screens/headless_backend.h"
 #include "screens/platform.h"
+#include "support/headless_session.h"
 
 namespace trivola {
 namespace {
 
-struct Ended {};
-
-void start_headless(std::vector<std::uint8_t> keys, std::optional<std::int64_t> clock = std::nullopt) {
-  PlatformConfig config;
-  config.backend = make_headless_backend();
-  config.script = std::move(keys);
-  config.clock_seconds = clock;
-  configure_platform(std::move(config));
-  set_script_end_handler([] { throw Ended{}; });
-  set_delay_observer(nullptr);
-  int gd = DETECT, gm = 0;
-  initgraph(&gd, &gm, "");
-}
-
 TEST(Random, FollowsThePortableGeneratorFromSeedOne) {
-  start_headless({});
+  test::HeadlessSession session;
   // Before any srand the state is 1.
   const int expected[] = {16838, 5758, 10113, 17515, 31051};
   for (int v : expected) EXPECT_EQ(rand(), v);
@@ -38,7 +25,7 @@ TEST(Random, FollowsThePortableGeneratorFromSeedOne) {
 }
 
 TEST(Random, ResultsStayInFifteenBitsAndRandomInRange) {
-  start_headless({});
+  test::HeadlessSession session;
   srand(0xFFFF);
   int counts[7] = {};
   for (int i = 0; i < 70000; ++i) {
@@ -56,7 +43,7 @@ TEST(Random, ResultsStayInFifteenBitsAndRandomInRange) {
 }
 
 TEST(Random, RandomIsTheScaledProduct) {
-  start_headless({});
+  test::HeadlessSession session;
   srand(1);
   EXPECT_EQ(random(7), 16838 * 7 / 32768);
   EXPECT_EQ(random(7), 5758 * 7 / 32768);
@@ -64,7 +51,7 @@ TEST(Random, RandomIsTheScaledProduct) {
 }
 
 TEST(Clock, AdvancesOnlyWithDelaysWhenFixed) {
-  start_headless({}, 1000);
+  test::HeadlessSession session({}, 1000);
   EXPECT_EQ(time(nullptr), 1000);
   delay(999);
   EXPECT_EQ(time(nullptr), 1000);
@@ -78,13 +65,15 @@ TEST(Clock, AdvancesOnlyWithDelaysWhenFixed) {
 }
 
 TEST(Clock, RandomizeSeedsFromTheLowSixteenBits) {
-  start_headless({}, 0x12345);
-  randomize();
-  const int a = rand();
-  srand(0x2345);
-  EXPECT_EQ(a, rand());
+  {
+    test::HeadlessSession session({}, 0x12345);
+    randomize();
+    const int a = rand();
+    srand(0x2345);
+    EXPECT_EQ(a, rand());
+  }
   // Two seedings within the same second give the same sequence.
-  start_headless({}, 777);
+  test::HeadlessSession session({}, 777);
   randomize();
   const int first = rand();
   delay(500);
@@ -93,26 +82,24 @@ TEST(Clock, RandomizeSeedsFromTheLowSixteenBits) {
 }
 
 TEST(Keys, ScriptCodesComeInOrderThenTheScriptEnds) {
-  start_headless({'j', 0, 0x3B, 's'});
+  test::HeadlessSession session({'j', 0, 0x3B, 's'});
   EXPECT_EQ(getch(), 'j');
   EXPECT_EQ(getch(), 0);
   EXPECT_EQ(getch(), 0x3B);
   EXPECT_EQ(getch(), 's');
-  EXPECT_THROW(getch(), Ended);
+  EXPECT_THROW(getch(), test::ScriptEnded);
 }
 
 TEST(Keys, DelayObserverSeesEveryPause) {
-  start_headless({});
-  std::vector<unsigned> seen;
-  set_delay_observer([&](unsigned ms) { seen.push_back(ms); });
+  test::HeadlessSession session;
   delay(150);
   delay(0);
-  EXPECT_EQ(seen, (std::vector<unsigned>{150, 0}));
-  set_delay_observer(nullptr);
+  EXPECT_EQ(session.delays(), 2);
+  EXPECT_EQ(session.delayed_ms(), 150u);
 }
 
 TEST(Graphics, DrawingStatePersistsFromCallToCall) {
-  start_headless({});
+  test::HeadlessSession session;
   setcolor(6);
   setfillstyle(SOLID_FILL, 15);
   settextstyle(TRIPLEX_SCR_FONT, HORIZ_DIR, 2);
