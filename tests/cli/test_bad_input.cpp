@@ -1,0 +1,205 @@
+// Bad input seen from outside: key scripts with NUL bytes, broken UTF-8,
+// 100 MB of text, key files that cannot be read, and option values that
+// make no sense. Each must be one clear line on standard error and status
+// 2, before anything is drawn: the runs below have no display, so a program
+// that went on to open its window would end with 255 instead, and no
+// screenshot may appear.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/key_script.h"
+#include "support/piped_program.h"
+#include "support/process.h"
+
+namespace trivola::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kUsageLine = "usage: trivola4";
+
+ProcessOptions without_display() {
+  ProcessOptions options;
+  options.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::string("x11")}};
+  return options;
+}
+
+class BadInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(temp_dir()) / ("trivola-bad-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& bytes) const {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string shot() const { return (dir_ / "never.png").string(); }
+
+  // Status 2, `first_line` and then (when `with_usage`) the usage, nothing on
+  // standard output, no picture.
+  void expect_refused(const ProcessResult& r, const std::string& first_line, bool with_usage) const {
+    EXPECT_TRUE(r.exited_with(2)) << r.describe();
+    EXPECT_EQ(r.out, "") << "nothing drawn, no graphics message";
+    const auto newline = r.err.find('\n');
+    ASSERT_NE(newline, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(0, newline), first_line);
+    if (with_usage)
+      EXPECT_EQ(r.err.compare(newline + 1, kUsageLine.size(), kUsageLine), 0) << r.err;
+    else
+      EXPECT_EQ(newline + 1, r.err.size()) << "one line only: " << r.err;
+    EXPECT_FALSE(fs::exists(shot()));
+  }
+
+  fs::path dir_;
+};
+
+struct ScriptCase {
+  const char* name;
+  std::string bytes;
+  const char* message;  // after "FILE:"
+};
+
+TEST_F(BadInput, KeyScriptsWithNulOrBrokenUtf8AreRefusedWithFileAndLine) {
+  const ScriptCase cases[] = {
+      {"NUL in a token", std::string("j\nF1\0F2\n", 8), "2: NUL byte in the key script"},
+      {"NUL alone", std::string("j\n\n\0", 4), "3: NUL byte in the key script"},
+      {"NUL in a comment", std::string("j # a\0b\n", 8), "1: NUL byte in the key script"},
+      {"a stray continuation byte", "j\nF1 \x80\n", "2: invalid UTF-8 in the key script"},
+      {"an overlong slash", "# \xC0\xAF\n", "1: invalid UTF-8 in the key script"},
+      {"a UTF-16 surrogate", "j\n\n# \xED\xA0\x80\n", "3: invalid UTF-8 in the key script"},
+      {"cut off at the end", "j F1 # espa\xC3", "1: invalid UTF-8 in the key script"},
+      {"Latin-1, not UTF-8", "# opci\xF3n\n", "1: invalid UTF-8 in the key script"},
+      {"valid UTF-8 that is no key", "j \xC3\xB1", "1: unknown key '\\xC3\\xB1'"},
+      {"a byte-order mark", "\xEF\xBB\xBFj F1\n", "1: unknown key '\\xEF\\xBB\\xBFj'"},
+  };
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string keys = write("bad.keys", c.bytes);
+    expect_refused(run({TRIVOLA_EXE, "--headless", "--keys", keys, "--screenshot", shot()}, without_display()),
+                   keys + ":" + c.message, false);
+    // The same from standard input, and in a window run, refused before
+    // the window opens.
+    ProcessOptions piped = without_display();
+    piped.stdin_text = c.bytes;
+    expect_refused(run({TRIVOLA_EXE, "--keys", "-", "--screenshot", shot()}, piped), std::string("-:") + c.message,
+                   false);
+  }
+}
+
+TEST_F(BadInput, HundredMegabyteScriptFileIsRefusedWithoutReadingIt) {
+  const std::string keys = (dir_ / "huge.keys").string();
+  {
+    // Sparse: 100 MB long, no disk used.
+    std::ofstream(keys, std::ios::binary) << "j F1 ";
+    fs::resize_file(keys, 100'000'000);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--keys", keys, "--screenshot", shot()}, without_display());
+  expect_refused(r, "trivola4: key file " + keys + " is larger than 16 MiB", true);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST_F(BadInput, HundredMegabytesOnStandardInputStopAfterTheLimit) {
+  PipedProgram program;
+  std::string error;
+  ASSERT_TRUE(program.start({"--keys", "-", "--screenshot", shot()}, error, "", without_display())) << error;
+  // Valid keys, so that only the size can stop it.
+  std::string chunk;
+  while (chunk.size() < (1u << 20)) chunk += "j F1 F2 F3 F4 x\n";
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t taken = 0;
+  for (std::size_t sent = 0; sent < 100'000'000; sent += chunk.size()) {
+    const std::size_t n = program.write(chunk);
+    taken += n;
+    if (n < chunk.size()) break;
+  }
+  program.close_input();
+  const ProcessResult r = program.process().wait(20s);
+  expect_refused(r, "trivola4: key file - is larger than 16 MiB", true);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  // The limit, one read and whatever the pipe held.
+  EXPECT_LE(taken, kMaxKeyScriptBytes + (4u << 20)) << "read on past the limit";
+  // Well under the 100 MB it was offered (about 23 MB plain, 50 MB with
+  // AddressSanitizer); this test's only child is the program.
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 80 * 1024) << "KiB resident at most";
+}
+
+TEST_F(BadInput, KeyFilesThatCannotBeReadAreRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string shell_setup;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      // Opens, then every read fails.
+      {"a read error", {"--keys", "/proc/self/mem"}, "", "trivola4: cannot read key file /proc/self/mem: Input/output error"},
+      {"standard input a directory", {"--keys", "-"}, "exec <" + dir_.string() + " &&",
+       "trivola4: cannot read key file -: Is a directory"},
+  };
+  if (::geteuid() != 0) {
+    // Root reads it regardless.
+    const std::string locked = write("locked.keys", "j\n");
+    ::chmod(locked.c_str(), 0);
+    cases.push_back({"no permission", {"--keys", locked}, "", "trivola4: cannot read key file " + locked + ": Permission denied"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--screenshot", shot()});
+    std::vector<std::string> argv = {"/bin/sh", "-c", c.shell_setup + " exec \"$0\" \"$@\"", TRIVOLA_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    expect_refused(run(argv, without_display()), c.message, true);
+  }
+}
+
+TEST_F(BadInput, OptionValuesMissingNegativeHugeOrNotNumbers) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* first_line;
+  };
+  const Case cases[] = {
+      {{"--scale", "-3"}, "trivola4: --scale -3: not a whole number from 1 to 16"},
+      {{"--scale", "99999999999999999999"}, "trivola4: --scale 99999999999999999999: not a whole number from 1 to 16"},
+      {{"--scale", " 2"}, "trivola4: --scale  2: not a whole number from 1 to 16"},
+      {{"--scale="}, "trivola4: --scale : not a whole number from 1 to 16"},
+      {{"--scale"}, "trivola4: --scale needs a number"},
+      {{"--clock=-5"}, "trivola4: --clock -5: not a number of seconds from 0 to 253402300799"},
+      {{"--clock", "1e9"}, "trivola4: --clock 1e9: not a number of seconds from 0 to 253402300799"},
+      {{"--clock", "253402300800"}, "trivola4: --clock 253402300800: not a number of seconds from 0 to 253402300799"},
+      {{"--clock", ""}, "trivola4: --clock : not a number of seconds from 0 to 253402300799"},
+      {{"--keys"}, "trivola4: --keys needs a file name"},
+      {{"--keys", ""}, "trivola4: --keys needs a file name"},
+      {{"--screenshot"}, "trivola4: --screenshot needs a file name"},
+      {{"--screenshot", ""}, "trivola4: --screenshot needs a file name"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {TRIVOLA_EXE};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.first_line);
+    expect_refused(run(argv, without_display()), c.first_line, true);
+  }
+}
+
+}  // namespace
+}  // namespace trivola::test
