@@ -1,0 +1,64 @@
+// Drawing into the framebuffer: discs, a text, whole screens.
+#include <benchmark/benchmark.h>
+
+#include "micro/headless.h"
+#include "screens/graphics.h"
+#include "screens/screens.h"
+
+namespace trivola::bench {
+namespace {
+
+void BM_Hole(benchmark::State& state) {
+  start_headless();
+  setcolor(6);
+  setfillstyle(SOLID_FILL, 0);
+  for (auto _ : state) fillellipse(321, 270, 23, 23);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Hole)->Name("BM_fillellipse_r23");
+
+void BM_Piece(benchmark::State& state) {
+  start_headless();
+  setcolor(15);
+  setfillstyle(SOLID_FILL, 15);
+  for (auto _ : state) pieslice(321, 270, 0, 360, 21);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Piece)->Name("BM_pieslice_r21");
+
+void BM_MenuPrompt(benchmark::State& state) {
+  start_headless();
+  settextstyle(TRIPLEX_SCR_FONT, HORIZ_DIR, 1);
+  setcolor(15);
+  for (auto _ : state) outtextxy(120, 390, "Presione la tecla de color rojo para la opci\xA2n deseada");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MenuPrompt)->Name("BM_outtextxy_menu_prompt");
+
+// What the program draws before each screen appears.
+void BM_MenuScreen(benchmark::State& state) {
+  start_headless();
+  for (auto _ : state) {
+    limpia();
+    menu();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MenuScreen)->Name("BM_menu_screen");
+
+void BM_CreditsScreen(benchmark::State& state) {
+  start_headless();
+  for (auto _ : state) presenta();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CreditsScreen)->Name("BM_credits_screen");
+
+void BM_BoardScreen(benchmark::State& state) {
+  start_headless();
+  for (auto _ : state) tablero();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BoardScreen)->Name("BM_board_screen");
+
+}  // namespace
+}  // namespace trivola::bench

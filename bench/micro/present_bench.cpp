@@ -1,0 +1,67 @@
+// Showing a frame through the SDL window backend, on SDL's dummy video
+// driver: finding what changed, converting it through the palette and
+// scaling it into the window surface. The dummy driver's own update does
+// nothing, so this is the program's share of a present, without the X
+// server's copy.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "micro/headless.h"
+#include "screens/framebuffer.h"
+#include "screens/graphics.h"
+#include "screens/screens.h"
+#include "screens/sdl_backend.h"
+
+namespace trivola::bench {
+namespace {
+
+enum class Change { kWholeFrame, kOneDisc, kNothing };
+
+// Two frames that differ by `change`, drawn by the game's own routines.
+std::pair<Framebuffer, Framebuffer> frame_pair(Change change) {
+  start_headless();
+  tablero();
+  Framebuffer a = framebuffer();
+  Framebuffer b = a;
+  if (change == Change::kWholeFrame) {
+    for (std::uint8_t& p : b) p ^= 8;  // every pixel differs
+  } else if (change == Change::kOneDisc) {
+    setcolor(15);
+    setfillstyle(SOLID_FILL, 15);
+    pieslice(135, 170, 0, 360, 21);
+    b = framebuffer();
+  }
+  return {a, b};
+}
+
+void BM_Present(benchmark::State& state, Change change) {
+  const int scale = static_cast<int>(state.range(0));
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOptions options;
+  options.scale = scale;
+  options.keyboard = false;
+  std::unique_ptr<Backend> backend = make_sdl_backend(options);
+  std::string error;
+  if (!backend->start(error)) {
+    state.SkipWithError(("no SDL dummy window: " + error).c_str());
+    return;
+  }
+  const auto [a, b] = frame_pair(change);
+  backend->present(a);  // the first present draws the whole window
+  bool flip = false;
+  for (auto _ : state) {
+    backend->present(flip ? a : b);
+    flip = !flip;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_Present, whole_frame, Change::kWholeFrame)->Arg(1)->Arg(2)->ArgName("scale");
+BENCHMARK_CAPTURE(BM_Present, one_disc, Change::kOneDisc)->Arg(1)->Arg(2)->ArgName("scale");
+BENCHMARK_CAPTURE(BM_Present, nothing_changed, Change::kNothing)->Arg(1)->ArgName("scale");
+
+}  // namespace
+}  // namespace trivola::bench

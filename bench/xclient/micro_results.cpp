@@ -1,0 +1,102 @@
+#include "xclient/micro_results.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace trivola::bench {
+
+namespace {
+
+struct Figure {
+  const char* prefix;  // of the benchmark's name
+  const char* text;
+};
+
+// In the order the table shows them.
+constexpr Figure kFigures[] = {
+    {"BM_WholeGame/tie", "headless games/s, one core, virtual clock: tie game"},
+    {"BM_WholeGame/human_wins", "headless games/s, one core, virtual clock: human wins"},
+    {"BM_ComputerMove", "pc(), choosing and drawing its drop"},
+    {"BM_linea_de_3", "linea_de_3, per call (mid-game board)"},
+    {"BM_linea_de_2", "linea_de_2, per call (mid-game board)"},
+    {"BM_fillellipse_r23", "disc: fillellipse r=23"},
+    {"BM_pieslice_r21", "disc: pieslice r=21"},
+    {"BM_outtextxy_menu_prompt", "text: outtextxy of the menu prompt"},
+    {"BM_menu_screen", "menu screen drawn (limpia + menu)"},
+    {"BM_credits_screen", "credits screen drawn (presenta)"},
+    {"BM_board_screen", "board screen drawn (tablero)"},
+    {"BM_Present/whole_frame", "present, whole frame changed"},
+    {"BM_Present/one_disc", "present, one disc changed"},
+    {"BM_Present/nothing_changed", "present, nothing changed"},
+};
+
+std::string shell_quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string duration_text(double seconds) {
+  const double ns = seconds * 1e9;
+  if (ns < 1000) return format(ns < 10 ? "%.2f ns" : "%.1f ns", ns);
+  if (ns < 1e6) return format("%.2f \xC2\xB5s", ns / 1e3);
+  return format("%.2f ms", ns / 1e6);
+}
+
+// "BM_ComputerMove/after_moves:8" -> " after 8 moves"; "scale:2" -> " at scale 2".
+std::string argument_text(const std::string& name) {
+  std::string out;
+  if (auto at = name.find("after_moves:"); at != std::string::npos)
+    out += ", board after " + name.substr(at + 12) + " moves";
+  if (auto at = name.find("scale:"); at != std::string::npos) out += ", scale " + name.substr(at + 6);
+  return out;
+}
+
+}  // namespace
+
+std::vector<MicroResult> run_micro_bench(const std::string& exe, const std::string& log_path, bool quick) {
+  std::string command = shell_quote(exe) + " --table";
+  if (quick) command += " --benchmark_min_time=0.05";
+  command += " 2>>" + shell_quote(log_path);
+  std::vector<MicroResult> out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, pipe)) {
+    std::string line(buf);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    std::istringstream fields(line);
+    MicroResult r;
+    std::string rate;
+    std::getline(fields, r.name, '\t');
+    std::getline(fields, rate, '\t');
+    std::getline(fields, r.label);
+    if (rate == "error")
+      r.error = r.label;
+    else
+      r.per_second = std::strtod(rate.c_str(), nullptr);
+    out.push_back(r);
+  }
+  pclose(pipe);
+  return out;
+}
+
+void add_micro_rows(Table& table, const std::vector<MicroResult>& results) {
+  for (const Figure& f : kFigures) {
+    for (const MicroResult& r : results) {
+      if (r.name.rfind(f.prefix, 0) != 0) continue;
+      std::string figure = std::string(f.text) + argument_text(r.name);
+      if (r.name.rfind("BM_ComputerMove", 0) == 0) figure += " (" + r.label + ")";
+      if (!r.error.empty()) {
+        table.add(figure, "error: " + r.error);
+      } else if (r.name.rfind("BM_WholeGame", 0) == 0) {
+        table.add(figure, format("%.0f", r.per_second));
+      } else {
+        table.add(figure, r.per_second > 0 ? duration_text(1.0 / r.per_second) : "?");
+      }
+    }
+  }
+}
+
+}  // namespace trivola::bench
