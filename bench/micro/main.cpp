@@ -1,9 +1,10 @@
-// Runs the microbenchmarks on one core. With --table, also prints one line
-// per benchmark for run_all: name, items per second, label (tab-separated);
-// the usual console report then goes to standard error.
+// Runs the microbenchmarks, each on one thread. With --table, also prints
+// one line per benchmark for run_all: name, items per second, label
+// (tab-separated), from the median of the repetitions when there are
+// several; the usual console report then goes to standard error.
 #include <benchmark/benchmark.h>
-#include <sched.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -16,14 +17,16 @@ class TableReporter final : public benchmark::BenchmarkReporter {
   bool ReportContext(const Context& context) override { return console_.ReportContext(context); }
   void ReportRuns(const std::vector<Run>& runs) override {
     console_.ReportRuns(runs);
+    const bool repeated = std::any_of(runs.begin(), runs.end(), [](const Run& r) { return r.run_type == Run::RT_Aggregate; });
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
+      if (repeated ? run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" : run.run_type != Run::RT_Iteration)
+        continue;
       if (run.error_occurred) {
-        std::cout << run.benchmark_name() << "\terror\t" << run.error_message << "\n";
+        std::cout << run.run_name.str() << "\terror\t" << run.error_message << "\n";
         continue;
       }
       const auto rate = run.counters.find("items_per_second");
-      std::cout << run.benchmark_name() << "\t" << (rate == run.counters.end() ? 0.0 : rate->second.value) << "\t"
+      std::cout << run.run_name.str() << "\t" << (rate == run.counters.end() ? 0.0 : rate->second.value) << "\t"
                 << run.report_label << "\n";
     }
     std::cout.flush();
@@ -33,16 +36,6 @@ class TableReporter final : public benchmark::BenchmarkReporter {
  private:
   benchmark::ConsoleReporter console_;
 };
-
-// Headless games on one core: no other thread helps, and none competes.
-void pin_to_current_cpu() {
-  const int cpu = sched_getcpu();
-  if (cpu < 0) return;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  sched_setaffinity(0, sizeof set, &set);
-}
 
 }  // namespace
 
@@ -56,7 +49,6 @@ int main(int argc, char** argv) {
       args.push_back(argv[i]);
   }
   int count = static_cast<int>(args.size());
-  pin_to_current_cpu();
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   if (table) {

@@ -56,8 +56,10 @@ std::string argument_text(const std::string& name) {
 }  // namespace
 
 std::vector<MicroResult> run_micro_bench(const std::string& exe, const std::string& log_path, bool quick) {
-  std::string command = shell_quote(exe) + " --table";
-  if (quick) command += " --benchmark_min_time=0.05";
+  // Five short repetitions, reported by their median: one busy moment on a
+  // shared machine moves a mean, not a median.
+  std::string command = shell_quote(exe) + " --table --benchmark_repetitions=" + (quick ? "1" : "5") +
+                        " --benchmark_report_aggregates_only=true --benchmark_min_time=" + (quick ? "0.05" : "0.2");
   command += " 2>>" + shell_quote(log_path);
   std::vector<MicroResult> out;
   FILE* pipe = popen(command.c_str(), "r");
