@@ -3,7 +3,7 @@
 // latency, the fall of pieces), runs the microbenchmarks, and prints one
 // table. Logs go to logs/ beside this program.
 //
-//   run_all [--runs N] [--idle SECONDS] [--tries N] [--quick] [--no-micro] [--all-real-time]
+//   run_all [--runs N] [--starts N] [--idle SECONDS] [--tries N] [--quick] [--no-micro] [--all-real-time]
 #include <X11/keysym.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -30,7 +30,8 @@ namespace trivola::bench {
 namespace {
 
 struct Settings {
-  int runs = 5;
+  int runs = 5;     // falls
+  int starts = 15;  // start-ups and memory: short, and noisier, so more
   double idle_seconds = 10;
   int tries = 30;
   bool quick = false;
@@ -52,13 +53,14 @@ Settings parse(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--runs") s.runs = std::max(1, std::atoi(value()));
+    else if (a == "--starts") s.starts = std::max(1, std::atoi(value()));
     else if (a == "--idle") s.idle_seconds = std::atof(value());
     else if (a == "--tries") s.tries = std::max(1, std::atoi(value()));
-    else if (a == "--quick") { s.quick = true; s.runs = 2; s.idle_seconds = 2; s.tries = 8; }
+    else if (a == "--quick") { s.quick = true; s.runs = 2; s.starts = 3; s.idle_seconds = 2; s.tries = 8; }
     else if (a == "--no-micro") s.micro = false;
     else if (a == "--all-real-time") s.all_real_time = true;
     else {
-      std::fprintf(stderr, "usage: run_all [--runs N] [--idle SECONDS] [--tries N] [--quick] [--no-micro] [--all-real-time]\n");
+      std::fprintf(stderr, "usage: run_all [--runs N] [--starts N] [--idle SECONDS] [--tries N] [--quick] [--no-micro] [--all-real-time]\n");
       std::exit(2);
     }
   }
@@ -109,7 +111,7 @@ std::string beyond(const std::vector<double>& samples, double target, double tol
 }
 
 void add_process_rows(Table& t, const Results& tr, const Results& base, const Settings& s) {
-  const std::string of_runs = "median of " + std::to_string(s.runs);
+  const std::string of_runs = "median of " + std::to_string(s.starts);
   t.add("exec \xE2\x86\x92 window mapped, ms (" + of_runs + ")", median(tr.map_ms), median(base.map_ms), "%.1f");
   t.add("exec \xE2\x86\x92 first complete menu frame on screen, ms (" + of_runs + "; goal \xE2\x89\xA4 1.1\xC3\x97)",
         median(tr.frame_ms), median(base.frame_ms), "%.1f");
@@ -256,7 +258,7 @@ int run(int argc, char** argv) {
       progress(program.name + ": key latency, " + std::to_string(settings.tries) + " tries");
       results.latency = session.key_latency(settings.tries);
     }
-    if (&program == &trivola) {
+    if (&program == &trivola && run < settings.runs) {
       const auto fall = session.first_fall(error);
       if (!fall) fail("fall: " + error);
       results.falls.push_back(*fall);
@@ -265,8 +267,9 @@ int run(int argc, char** argv) {
 
   session_of(trivola, tr, -1);
   session_of(baseline, base, -1);
-  for (int run = 0; run < settings.runs; ++run) {
-    progress("run " + std::to_string(run + 1) + " of " + std::to_string(settings.runs));
+  const int runs = std::max(settings.runs, settings.starts);
+  for (int run = 0; run < runs; ++run) {
+    progress("run " + std::to_string(run + 1) + " of " + std::to_string(runs));
     session_of(trivola, tr, run);
     session_of(baseline, base, run);
   }
