@@ -87,17 +87,31 @@ std::string drawing_state_problem() {
   return "";
 }
 
-std::string screen_problem(const Framebuffer& fb) {
-  // Eight pixels at a time: any bit above the low four is out of the palette.
-  constexpr std::uint64_t kHighBits = 0xF0F0F0F0F0F0F0F0ull;
+// Reading the whole screen at every frame is most of a checked run's work;
+// it stays in bounds of the array, so the sanitizers' checks of every read
+// are left out here.
+#if defined(__clang__) || defined(__GNUC__)
+#define TRIVOLA_UNCHECKED __attribute__((no_sanitize("address", "undefined")))
+#else
+#define TRIVOLA_UNCHECKED
+#endif
+
+TRIVOLA_UNCHECKED bool screen_in_palette(const Framebuffer& fb) {
+  // Eight pixels a word; any bit above the low four of a pixel is out of
+  // the palette.
   static_assert(sizeof(Framebuffer) % 8 == 0);
+  const std::uint8_t* pixels = fb.data();
   std::uint64_t any = 0;
   for (std::size_t i = 0; i < fb.size(); i += 8) {
     std::uint64_t word;
-    std::memcpy(&word, fb.data() + i, 8);
+    std::memcpy(&word, pixels + i, sizeof word);
     any |= word;
   }
-  if ((any & kHighBits) == 0) return "";
+  return (any & 0xF0F0F0F0F0F0F0F0ull) == 0;
+}
+
+std::string screen_problem(const Framebuffer& fb) {
+  if (screen_in_palette(fb)) return "";
   for (std::size_t i = 0; i < fb.size(); ++i)
     if (fb[i] > 15)
       return "pixel (" + std::to_string(i % kScreenWidth) + "," + std::to_string(i / kScreenWidth) + ") holds " +
@@ -118,7 +132,7 @@ void require(std::string problem, const char* where) {
 // reads.
 class Checker {
  public:
-  explicit Checker(CheckedRun& out) : out_(out) {}
+  Checker(CheckedRun& out, const GameOverObserver& on_game_over) : out_(out), on_game_over_(on_game_over) {}
 
   void drawing() {
     ++out_.drawings;
@@ -137,12 +151,14 @@ class Checker {
     if (continuar == 1 && !game_over_seen_) {
       ++out_.games_finished;
       ++out_.results[static_cast<std::size_t>(stat)];
+      if (on_game_over_) on_game_over_(out_);
     }
     game_over_seen_ = continuar == 1;
   }
 
  private:
   CheckedRun& out_;
+  const GameOverObserver& on_game_over_;
   bool game_over_seen_ = false;
 };
 
@@ -176,12 +192,13 @@ std::string state_problem() {
   return "";
 }
 
-CheckedRun run_checked(const std::uint8_t* data, std::size_t size, std::int64_t clock) {
+CheckedRun run_checked(const std::uint8_t* data, std::size_t size, std::int64_t clock,
+                       const GameOverObserver& on_game_over) {
   CheckedRun out;
   // As in a new process: the board and game state all zero, so that no run
   // depends on the one before it.
   inicio();
-  Checker checker(out);
+  Checker checker(out, on_game_over);
   PlatformConfig config;
   config.backend = std::make_unique<CheckingBackend>(checker);
   config.script = std::vector<std::uint8_t>(data, data + size);

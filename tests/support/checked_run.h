@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace trivola::test {
@@ -32,10 +33,14 @@ struct CheckedRun {
 // The clock the runs use, so that they repeat exactly.
 constexpr std::int64_t kCheckedRunClock = 1700000000;
 
+// Called as each game reaches its result line, with the run so far.
+using GameOverObserver = std::function<void(const CheckedRun&)>;
+
 // Plays `size` codes as the keyboard. trivola::main is started again each
 // time it returns (S), until every code is used; the run then stops where
 // the program asks for one key more.
-CheckedRun run_checked(const std::uint8_t* data, std::size_t size, std::int64_t clock = kCheckedRunClock);
+CheckedRun run_checked(const std::uint8_t* data, std::size_t size, std::int64_t clock = kCheckedRunClock,
+                       const GameOverObserver& on_game_over = nullptr);
 
 // What is wrong with the board, the game state, the drawing state and the
 // screen right now; empty when nothing is.
