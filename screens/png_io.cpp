@@ -68,7 +68,10 @@ bool encode(std::FILE* file, const Framebuffer& fb, PngMessage& message) {
 bool write_png_atomically(const std::string& path, const Framebuffer& fb, std::string& error) {
   namespace fs = std::filesystem;
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  const std::string temp = path + ".part-" + std::to_string(stamp);
+  // A short name of its own, so that a name as long as the file system
+  // allows for the picture is still one for the temporary file.
+  const std::string temp =
+      (fs::path(path).parent_path() / (".trivola4-" + std::to_string(stamp) + ".part")).string();
   std::FILE* file = std::fopen(temp.c_str(), "wb");
   if (!file) {
     error = std::strerror(errno);

@@ -142,5 +142,19 @@ TEST_F(HeadlessFaults, ScreenshotThatCannotBeWrittenLeavesNothingAndFails) {
   }
 }
 
+TEST_F(HeadlessFaults, ScreenshotNamedAsLongAsTheFileSystemAllowsIsWritten) {
+  // The picture goes to a temporary file first; its name must not be the
+  // one that is too long.
+  const long name_max = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(name_max, 8);
+  const fs::path shot = dir_ / (std::string(static_cast<std::size_t>(name_max) - 4, 'a') + ".png");
+  ProcessOptions options;
+  options.stdin_text = "j F4\n";
+  const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--keys", "-", "--screenshot", shot.string()}, options);
+  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_EQ(files_in(dir_), std::set<std::string>{shot.filename().string()});
+}
+
 }  // namespace
 }  // namespace trivola::test
