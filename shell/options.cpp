@@ -33,6 +33,25 @@ bool parse_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std:
   return true;
 }
 
+// What the user typed is shown as typed, except control characters (a
+// newline, an escape sequence): they would break the message's one line,
+// or drive the terminal.
+std::string one_line(const std::string& message) {
+  std::string out;
+  for (const char ch : message) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 // The folder must exist and take new files: the picture is written there
 // only when the program ends, too late to tell the user.
 std::string check_screenshot_path(const std::string& path) {
@@ -70,7 +89,7 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
   Options& o = result.options;
   auto fail = [&](std::string message) {
     result.ok = false;
-    result.error = std::move(message);
+    result.error = one_line(message);
     return result;
   };
   for (int i = 1; i < argc; ++i) {

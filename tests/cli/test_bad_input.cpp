@@ -192,6 +192,10 @@ TEST_F(BadInput, OptionValuesMissingNegativeHugeOrNotNumbers) {
       {{"--keys", ""}, "trivola4: --keys needs a file name"},
       {{"--screenshot"}, "trivola4: --screenshot needs a file name"},
       {{"--screenshot", ""}, "trivola4: --screenshot needs a file name"},
+      // Control characters typed into a value are shown, not obeyed: the
+      // message stays one line and cannot drive the terminal.
+      {{"--scale", "1\n2"}, "trivola4: --scale 1\\x0A2: not a whole number from 1 to 16"},
+      {{"--bogus\x1B[2J"}, "trivola4: unknown option --bogus\\x1B[2J"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {TRIVOLA_EXE};
