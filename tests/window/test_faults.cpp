@@ -99,7 +99,10 @@ class BareXvfb {
  public:
   bool start(std::string& error) {
     int ready[2];
-    if (pipe(ready) != 0) return false;
+    if (pipe(ready) != 0) {
+      error = "pipe failed";
+      return false;
+    }
     fcntl(ready[0], F_SETFD, FD_CLOEXEC);
     ProcessOptions options;
     options.inherit_fds = {ready[1]};
