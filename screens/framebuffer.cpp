@@ -13,12 +13,30 @@ const std::array<std::uint32_t, 16> kVgaPalette = {
 
 namespace {
 Framebuffer g_framebuffer{};
-bool g_dirty = true;
+constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
+ScreenRect g_changed = kWholeScreen;
 }  // namespace
 
 Framebuffer& framebuffer() { return g_framebuffer; }
-bool framebuffer_dirty() { return g_dirty; }
-void set_framebuffer_dirty(bool dirty) { g_dirty = dirty; }
+
+const ScreenRect& changed_rect() { return g_changed; }
+
+void mark_changed(int x0, int y0, int x1, int y1) {
+  if (g_changed.empty()) {
+    g_changed = ScreenRect{x0, y0, x1, y1};
+    return;
+  }
+  g_changed.x0 = std::min(g_changed.x0, x0);
+  g_changed.y0 = std::min(g_changed.y0, y0);
+  g_changed.x1 = std::max(g_changed.x1, x1);
+  g_changed.y1 = std::max(g_changed.y1, y1);
+}
+
+void clear_changed() { g_changed = ScreenRect{}; }
+
+bool framebuffer_dirty() { return !g_changed.empty(); }
+
+void set_framebuffer_dirty(bool dirty) { g_changed = dirty ? kWholeScreen : ScreenRect{}; }
 
 void hline(int x0, int x1, int y, int color) {
   if (y < 0 || y >= kScreenHeight) return;
@@ -28,7 +46,7 @@ void hline(int x0, int x1, int y, int color) {
   if (x0 > x1) return;
   auto* row = g_framebuffer.data() + static_cast<std::size_t>(y) * kScreenWidth;
   std::fill(row + x0, row + x1 + 1, static_cast<std::uint8_t>(color & 15));
-  g_dirty = true;
+  mark_changed(x0, y, x1 + 1, y + 1);
 }
 
 namespace {

@@ -16,7 +16,20 @@ extern const std::array<std::uint32_t, 16> kVgaPalette;
 
 Framebuffer& framebuffer();
 
-// Set whenever a pixel may have changed; cleared by whoever shows the frame.
+// A box of pixels, [x0, x1) x [y0, y1).
+struct ScreenRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The part of the framebuffer written since the frame was last shown, so
+// that showing it converts only that part. Cleared by whoever shows it.
+const ScreenRect& changed_rect();
+void mark_changed(int x0, int y0, int x1, int y1);  // within the screen
+void clear_changed();
+
+// Whether anything was written since the frame was last shown; setting it
+// marks the whole screen, clearing it forgets what changed.
 bool framebuffer_dirty();
 void set_framebuffer_dirty(bool dirty);
 
@@ -26,7 +39,7 @@ inline void put_pixel(int x, int y, int color) {
       static_cast<unsigned>(y) < static_cast<unsigned>(kScreenHeight)) {
     framebuffer()[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] =
         static_cast<std::uint8_t>(color & 15);
-    set_framebuffer_dirty(true);
+    mark_changed(x, y, x + 1, y + 1);
   }
 }
 

@@ -31,7 +31,9 @@ class Backend {
   virtual ~Backend() = default;
   // Opens the screen; on failure returns false with the reason in `error`.
   virtual bool start(std::string& error) = 0;
-  // Shows the framebuffer as it is now.
+  // Shows the framebuffer as it is now; only changed_rect() differs from
+  // what it showed last. Until the next present, redraws (expose, resize)
+  // may read `fb` again: nothing is drawn between a present and the waits.
   virtual void present(const Framebuffer& fb) = 0;
   // Handles window events, queueing keys (push_key_press), for at most
   // timeout_ms (-1: until at least one event arrived; 0: only what is pending).

@@ -30,8 +30,8 @@ void configure_platform(PlatformConfig config) {
 void present_if_dirty() {
   Runtime& rt = runtime();
   if (!rt.graphics_ready || !rt.config.backend || !framebuffer_dirty()) return;
-  set_framebuffer_dirty(false);
   rt.config.backend->present(framebuffer());
+  clear_changed();
 }
 
 void require_graphics() {

@@ -51,25 +51,6 @@ struct Box {
 
 constexpr Box kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
-// The smallest box holding every pixel where `a` and `b` differ.
-Box changed_box(const Framebuffer& a, const Framebuffer& b) {
-  Box box{kScreenWidth, kScreenHeight, 0, 0};
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::uint8_t* ra = a.data() + static_cast<std::size_t>(y) * kScreenWidth;
-    const std::uint8_t* rb = b.data() + static_cast<std::size_t>(y) * kScreenWidth;
-    if (std::memcmp(ra, rb, kScreenWidth) == 0) continue;
-    int first = 0;
-    while (ra[first] == rb[first]) ++first;
-    int last = kScreenWidth - 1;
-    while (ra[last] == rb[last]) --last;
-    box.x0 = std::min(box.x0, first);
-    box.x1 = std::max(box.x1, last + 1);
-    box.y0 = std::min(box.y0, y);
-    box.y1 = y + 1;
-  }
-  return box;
-}
-
 // The common case, 32-bit pixels at a small scale, with the scale known to
 // the compiler so that each source pixel becomes a few plain stores.
 template <int Scale>
@@ -152,7 +133,9 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
 
-  Framebuffer shown_{};  // the frame on screen, redrawn on expose and resize
+  // The frame on screen, read again on expose and resize: the platform
+  // draws nothing between a present and the waits that handle those.
+  const Framebuffer* frame_ = nullptr;
   bool have_frame_ = false;
   bool redraw_pending_ = false;
 
@@ -227,8 +210,11 @@ bool SdlBackend::start_renderer(std::string& error) {
 void SdlBackend::present(const Framebuffer& fb) {
   if (!window_) return;
   Box box = kWholeScreen;
-  if (have_frame_) box = changed_box(shown_, fb);
-  shown_ = fb;
+  if (have_frame_) {
+    const ScreenRect& changed = changed_rect();
+    box = Box{changed.x0, changed.y0, changed.x1, changed.y1};
+  }
+  frame_ = &fb;
   have_frame_ = true;
   if (redraw_pending_) {
     redraw_pending_ = false;
@@ -291,7 +277,7 @@ void SdlBackend::draw_to_surface(Box box, bool whole) {
   for (int y = box.y0; y < box.y1; ++y) {
     std::uint8_t* first = pixels + static_cast<std::size_t>(p.y + y * p.scale) * static_cast<std::size_t>(surface->pitch) +
                           static_cast<std::size_t>((p.x + box.x0 * p.scale) * bytes);
-    const std::uint8_t* src = shown_.data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
+    const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
     switch (bytes) {
       case 4:
         switch (p.scale) {
@@ -325,7 +311,7 @@ void SdlBackend::draw_with_renderer() {
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
   for (int y = 0; y < kScreenHeight; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch));
-    const std::uint8_t* src = shown_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth;
     for (int x = 0; x < kScreenWidth; ++x) row[x] = 0xFF000000u | kVgaPalette[src[x] & 15];
   }
   SDL_UnlockTexture(texture_);

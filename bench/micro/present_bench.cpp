@@ -1,5 +1,5 @@
 // Showing a frame through the SDL window backend, on SDL's dummy video
-// driver: finding what changed, converting it through the palette and
+// driver: converting what changed through the palette and
 // scaling it into the window surface. The dummy driver's own update does
 // nothing, so this is the program's share of a present, without the X
 // server's copy.
@@ -51,9 +51,16 @@ void BM_Present(benchmark::State& state, Change change) {
     return;
   }
   const auto [a, b] = frame_pair(change);
+  // What the drawing calls would have marked as changed between the two.
+  ScreenRect changed{};
+  if (change == Change::kWholeFrame) changed = {0, 0, kScreenWidth, kScreenHeight};
+  if (change == Change::kOneDisc) changed = {135 - 21, 170 - 21, 135 + 22, 170 + 22};
+  set_framebuffer_dirty(true);
   backend->present(a);  // the first present draws the whole window
   bool flip = false;
   for (auto _ : state) {
+    clear_changed();
+    if (!changed.empty()) mark_changed(changed.x0, changed.y0, changed.x1, changed.y1);
     backend->present(flip ? a : b);
     flip = !flip;
   }
