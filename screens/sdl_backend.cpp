@@ -94,6 +94,26 @@ void scale_row(const std::uint8_t* src, int count, int scale, const std::array<U
   }
 }
 
+// The game's own piece for the task bar: a white disc in a brown-rimmed hole.
+void set_icon(SDL_Window* window) {
+  constexpr int kSize = 32;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  auto* pixels = static_cast<Uint32*>(icon->pixels);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int dx = 2 * x + 1 - kSize, dy = 2 * y + 1 - kSize;  // doubled, from the centre
+      const int d2 = dx * dx + dy * dy;
+      Uint32 argb = 0;  // transparent
+      if (d2 <= 26 * 26) argb = 0xFF000000u | kVgaPalette[15];
+      else if (d2 <= 28 * 28) argb = 0xFF000000u | kVgaPalette[0];
+      else if (d2 <= 31 * 31) argb = 0xFF000000u | kVgaPalette[6];
+      pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(icon->pitch / 4) + static_cast<std::size_t>(x)] = argb;
+    }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(const WindowOptions& options) : options_(options) {}
@@ -177,6 +197,7 @@ bool SdlBackend::start(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  set_icon(window_);
 
   if (!SDL_GetWindowSurface(window_) && !start_renderer(error)) return false;
   SDL_ShowWindow(window_);
