@@ -18,13 +18,7 @@
 
 #include "support/process.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TRIVOLA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TRIVOLA_ASAN 1
-#endif
-#endif
+#include "support/sanitizers.h"
 
 namespace trivola::test {
 namespace {

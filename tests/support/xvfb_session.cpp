@@ -131,43 +131,7 @@ bool XvfbSession::tools_available(std::string* missing) {
 }
 
 bool XvfbSession::start(std::string& error, int width, int height) {
-  int ready[2];
-  if (pipe(ready) != 0) {
-    error = "pipe failed";
-    return false;
-  }
-  fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-  ProcessOptions options;
-  options.inherit_fds = {ready[1]};
-  options.timeout = std::chrono::hours(1);
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  server_ = Process::start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-                           options);
-  close(ready[1]);
-  if (!server_.running()) {
-    close(ready[0]);
-    error = "cannot start Xvfb: " + server_.error();
-    return false;
-  }
-  // Xvfb writes the display number it took, then a newline, once it serves.
-  std::string number;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (number.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd p{ready[0], POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-    char buf[32];
-    const ssize_t got = read(ready[0], buf, sizeof buf);
-    if (got <= 0) break;
-    number.append(buf, static_cast<std::size_t>(got));
-  }
-  close(ready[0]);
-  if (number.find('\n') == std::string::npos) {
-    const ProcessResult r = server_.wait(std::chrono::milliseconds(0));
-    error = "Xvfb did not report a display: " + r.describe();
-    return false;
-  }
-  display_ = ":" + number.substr(0, number.find('\n'));
+  if (!start_xvfb(server_, display_, error, width, height, std::chrono::hours(1))) return false;
   XSetErrorHandler(ignore_x_error);
   connection_ = XOpenDisplay(display_.c_str());
   if (!connection_) {
@@ -192,12 +156,7 @@ void XvfbSession::stop() {
 XvfbSession::~XvfbSession() { stop(); }
 
 std::vector<std::pair<std::string, std::optional<std::string>>> XvfbSession::env() const {
-  // Only this server: no Wayland, no other X display, no window manager's
-  // input method that might not be there.
-  return {{"DISPLAY", display_},
-          {"WAYLAND_DISPLAY", std::nullopt},
-          {"SDL_VIDEODRIVER", std::string("x11")},
-          {"XMODIFIERS", std::nullopt}};
+  return window_env(display_);
 }
 
 WindowId XvfbSession::wait_for_window(const std::string& title, std::chrono::milliseconds timeout) {
@@ -355,6 +314,57 @@ std::optional<long> XvfbSession::wait_for_state_request(WindowId, const std::str
 std::optional<WindowImage> XvfbSession::capture(WindowId) { return std::nullopt; }
 
 #endif
+
+bool start_xvfb(Process& server, std::string& display, std::string& error, int width, int height,
+                std::chrono::milliseconds lifetime) {
+  int ready[2];
+  if (pipe(ready) != 0) {
+    error = "pipe failed";
+    return false;
+  }
+  fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+  ProcessOptions options;
+  options.inherit_fds = {ready[1]};
+  options.timeout = lifetime;
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  server = Process::start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+                          options);
+  close(ready[1]);
+  if (!server.running()) {
+    close(ready[0]);
+    error = "cannot start Xvfb: " + server.error();
+    return false;
+  }
+  // Xvfb writes the display number it took, then a newline, once it serves.
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (number.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{ready[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buf[32];
+    const ssize_t got = read(ready[0], buf, sizeof buf);
+    if (got <= 0) break;
+    number.append(buf, static_cast<std::size_t>(got));
+  }
+  close(ready[0]);
+  if (number.find('\n') == std::string::npos) {
+    const ProcessResult r = server.wait(std::chrono::milliseconds(0));
+    error = "Xvfb did not report a display: " + r.describe();
+    return false;
+  }
+  display = ":" + number.substr(0, number.find('\n'));
+  return true;
+}
+
+std::vector<std::pair<std::string, std::optional<std::string>>> window_env(const std::string& display) {
+  // Only this server: no Wayland, no other X display, no window manager's
+  // input method that might not be there.
+  return {{"DISPLAY", display},
+          {"WAYLAND_DISPLAY", std::nullopt},
+          {"SDL_VIDEODRIVER", std::string("x11")},
+          {"XMODIFIERS", std::nullopt}};
+}
 
 std::optional<WindowImage> XvfbSession::wait_for_image(WindowId window,
                                                        const std::function<bool(const WindowImage&)>& good,

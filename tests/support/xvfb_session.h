@@ -99,6 +99,14 @@ class XvfbSession {
 
 bool running_in_ci();
 
+// Starts Xvfb on a free display (-displayfd) and waits until it serves;
+// `display` becomes ":N". The server is killed after `lifetime` at the latest.
+bool start_xvfb(Process& server, std::string& display, std::string& error, int width, int height,
+                std::chrono::milliseconds lifetime);
+
+// Environment for a program that must open its window on `display` alone.
+std::vector<std::pair<std::string, std::optional<std::string>>> window_env(const std::string& display);
+
 }  // namespace trivola::test
 
 // Skips the test where Xvfb or xdotool is missing; fails instead in CI.

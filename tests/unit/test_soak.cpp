@@ -12,13 +12,7 @@
 
 #include "support/checked_run.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TRIVOLA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TRIVOLA_ASAN 1
-#endif
-#endif
+#include "support/sanitizers.h"
 #if defined(TRIVOLA_ASAN)
 // From the sanitizer runtime (not every compiler ships its header).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();

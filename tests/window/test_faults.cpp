@@ -97,43 +97,9 @@ TEST_F(WindowFaults, SignalsEndTheProgramAtOnceWithTheirStatus) {
 // by Xlib along with the program.
 class BareXvfb {
  public:
-  bool start(std::string& error) {
-    int ready[2];
-    if (pipe(ready) != 0) {
-      error = "pipe failed";
-      return false;
-    }
-    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-    ProcessOptions options;
-    options.inherit_fds = {ready[1]};
-    options.timeout = 10min;
-    server_ = Process::start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp"},
-                             options);
-    close(ready[1]);
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{ready[0], POLLIN, 0};
-      if (poll(&p, 1, 200) <= 0) continue;
-      char buf[32];
-      const ssize_t got = read(ready[0], buf, sizeof buf);
-      if (got <= 0) break;
-      number.append(buf, static_cast<std::size_t>(got));
-    }
-    close(ready[0]);
-    if (number.find('\n') == std::string::npos) {
-      error = "Xvfb gave no display: " + server_.wait(0ms).describe();
-      return false;
-    }
-    display_ = ":" + number.substr(0, number.find('\n'));
-    return true;
-  }
+  bool start(std::string& error) { return start_xvfb(server_, display_, error, 1280, 1024, 10min); }
   void kill(int sig) { server_.kill(sig); }
-  std::vector<std::pair<std::string, std::optional<std::string>>> env() const {
-    return {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::string("x11")},
-            {"XMODIFIERS", std::nullopt}};
-  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> env() const { return window_env(display_); }
 
  private:
   Process server_;
