@@ -15,9 +15,7 @@ struct Runtime {
   bool graphics_ready = false;
   DrawingState state;
   KeyQueue keys;
-  std::size_t script_pos = 0;
-  // Script codes already handed out may end in the 0 of a two-code key;
-  // nothing special is needed, the script holds raw codes.
+  std::size_t script_pos = 0;  // next code of the key script
   std::uint64_t delayed_ms = 0;
   std::int64_t start_seconds = 0;  // real clock at configuration
   std::uint32_t rand_state = 1;
