@@ -49,7 +49,4 @@ class KeyTranslator {
 // characters have none: they come from key downs, not text).
 std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point);
 
-// Decodes UTF-8 text into code points; malformed bytes are skipped.
-std::vector<char32_t> decode_utf8(std::string_view text);
-
 }  // namespace trivola

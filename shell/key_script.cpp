@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "screens/utf8.h"
+
 namespace trivola {
 
 namespace {
@@ -73,31 +75,8 @@ bool append_token(std::string_view token, std::vector<std::uint8_t>& codes) {
 
 // The length of the UTF-8 sequence starting at text[i], or 0 if invalid.
 std::size_t utf8_length(std::string_view text, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) return 1;
-  std::size_t n;
-  std::uint32_t cp;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    n = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    n = 3;
-    cp = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    n = 4;
-    cp = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + n > text.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  return n;
+  char32_t unused;
+  return utf8_sequence(text, i, unused);
 }
 
 // A token as it can be shown in a message: printable ASCII as is, every
