@@ -1,30 +1,41 @@
-# The two commands that matter: `make run` and `make test`. Both install
-# what is missing, configure and build first.
+# The two commands that matter: `make run` and `make test`. Both set up
+# what is missing first; when everything is there, neither touches the
+# package manager.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 4)
+# Configure output without the progress lines; warnings still show.
+CMAKE_QUIET = --log-level=WARNING
 
 .PHONY: all deps test-deps configure build run test bench bench-build golden clean
 
 all: build
 
-deps:
-	@scripts/install-deps.sh
-
-test-deps:
-	@scripts/install-deps.sh --test
-
+# The game needs a compiler, CMake, SDL2 and libpng. The installer runs only
+# when configuring fails, so a user whose libraries are there (installed any
+# way at all, no root needed) just builds.
 configure:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) $(CMAKE_QUIET) || \
+	  { echo "make: configuring failed; installing what is missing"; scripts/install-deps.sh && \
+	    cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) $(CMAKE_QUIET); }
 
-build: deps configure
-	@cmake --build $(BUILD) -j $(JOBS)
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trivola4
 
 run: build
 	./$(BUILD)/trivola4
 
-test: test-deps configure
+deps:
+	@scripts/install-deps.sh
+
+# The test tools (GoogleTest, Xvfb, xdotool, valgrind) are looked for first
+# and installed only when one is missing.
+test-deps:
+	@scripts/install-deps.sh --test
+
+test: test-deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTRIVOLA_TESTS=ON $(CMAKE_FLAGS) $(CMAKE_QUIET)
 	@cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -36,7 +47,7 @@ bench: bench-build
 
 bench-build:
 	@scripts/install-deps.sh --bench
-	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_BENCH=ON -DTRIVOLA_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_BENCH=ON -DTRIVOLA_TESTS=OFF $(CMAKE_FLAGS) $(CMAKE_QUIET)
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 
 # Rewrites the reference pictures after an intended change of a screen.

@@ -1,12 +1,12 @@
 # Builds the stroke-font data into the program, so that it reads no files
-# at run time. Each .jhf file in screens/fonts becomes a byte array.
-set(TRIVOLA_FONT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/screens/fonts)
+# at run time. Each .jhf file in platform/fonts becomes a byte array.
+set(TRIVOLA_FONT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/fonts)
 file(GLOB TRIVOLA_FONT_FILES ${TRIVOLA_FONT_DIR}/*.jhf)
 list(SORT TRIVOLA_FONT_FILES)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TRIVOLA_FONT_FILES})
 
-set(_out "// Generated from screens/fonts/*.jhf at configure time; do not edit.\n")
-string(APPEND _out "#include \"screens/embedded_fonts.h\"\n\nnamespace trivola {\n\n")
+set(_out "// Generated from platform/fonts/*.jhf at configure time; do not edit.\n")
+string(APPEND _out "#include \"platform/embedded_fonts.h\"\n\nnamespace trivola {\n\n")
 set(_table "")
 foreach(_file ${TRIVOLA_FONT_FILES})
   get_filename_component(_stem ${_file} NAME_WE)
@@ -20,5 +20,6 @@ string(APPEND _out "const EmbeddedFont kEmbeddedFonts[] = {\n${_table}};\n")
 string(APPEND _out "const std::size_t kEmbeddedFontCount = sizeof(kEmbeddedFonts) / sizeof(kEmbeddedFonts[0]);\n\n}  // namespace trivola\n")
 set(_generated ${CMAKE_CURRENT_BINARY_DIR}/generated/font_data.cpp)
 file(WRITE ${_generated}.tmp "${_out}")
-file(COPY_FILE ${_generated}.tmp ${_generated} ONLY_IF_DIFFERENT)
+# Rewritten only when the data changed, so that nothing rebuilds needlessly.
+configure_file(${_generated}.tmp ${_generated} COPYONLY)
 set(TRIVOLA_FONT_SOURCES ${_generated})

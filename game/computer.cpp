@@ -2,7 +2,7 @@
 
 #include "game/board.h"
 #include "game/lines.h"
-#include "screens/console.h"
+#include "platform/console.h"
 
 namespace trivola {
 

@@ -3,7 +3,7 @@
 #include "game/board.h"
 #include "game/computer.h"
 #include "game/lines.h"
-#include "screens/console.h"
+#include "platform/console.h"
 
 namespace trivola {
 

@@ -1,6 +1,6 @@
 // The board screen and the drawing of one piece.
-#include "screens/console.h"
-#include "screens/graphics.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
 #include "screens/screens.h"
 
 namespace trivola {

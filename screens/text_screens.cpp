@@ -1,5 +1,5 @@
 // The credits and the instructions: fixed texts, no keys read here.
-#include "screens/graphics.h"
+#include "platform/graphics.h"
 #include "screens/screen_texts.h"
 #include "screens/screens.h"
 

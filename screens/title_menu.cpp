@@ -1,5 +1,5 @@
 // The title frame that starts every screen, and the main menu.
-#include "screens/graphics.h"
+#include "platform/graphics.h"
 #include "screens/screen_texts.h"
 #include "screens/screens.h"
 

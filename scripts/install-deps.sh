@@ -13,10 +13,11 @@ for arg in "$@"; do
   esac
 done
 
-debian_build=(g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev)
-debian_test=(xvfb xdotool libx11-dev valgrind)
+debian_build=(g++ make cmake pkg-config libsdl2-dev libpng-dev)
+debian_test=(libgtest-dev xvfb xdotool libx11-dev valgrind)
 debian_bench=(libbenchmark-dev libxtst-dev libxdamage-dev libxext-dev)
-brew_build=(cmake pkg-config sdl2 libpng googletest)
+brew_build=(cmake pkg-config sdl2 libpng)
+brew_test=(googletest)
 brew_bench=(google-benchmark)
 
 if command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
@@ -35,10 +36,11 @@ if command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; 
     sudo=(sudo)
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 elif [ "$(uname -s)" = Darwin ] && command -v brew >/dev/null 2>&1; then
   pkgs=("${brew_build[@]}")
+  [ "$want_test" = 1 ] && pkgs+=("${brew_test[@]}")
   [ "$want_bench" = 1 ] && pkgs+=("${brew_bench[@]}")
   missing=()
   for p in "${pkgs[@]}"; do brew list --versions "$p" >/dev/null 2>&1 || missing+=("$p"); done
@@ -49,7 +51,7 @@ else
   cat >&2 <<MSG
 install-deps: no apt-get or brew here; please install these yourself, then run make again:
   a C++20 compiler, CMake 3.20 or newer, pkg-config, SDL2 (development files),
-  libpng (development files), GoogleTest$( [ "$want_test" = 1 ] && echo ", and for the window tests Xvfb and xdotool" )
+  libpng (development files)$( [ "$want_test" = 1 ] && echo ", and for the tests GoogleTest, Xvfb, xdotool and valgrind" )
 MSG
   # Carry on: the build itself says what is still missing.
 fi

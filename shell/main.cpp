@@ -2,12 +2,13 @@
 // then runs the game.
 #include <cstdio>
 
-#include "screens/headless_backend.h"
-#include "screens/platform.h"
-#include "screens/sdl_backend.h"
-#include "shell/key_script.h"
-#include "shell/menu_loop.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/run.h"
+#include "platform/backends/sdl/sdl_backend.h"
+#include "game/menu_loop.h"
+#include "shell/key_file.h"
 #include "shell/options.h"
+#include "shell/screenshot.h"
 
 int main(int argc, char** argv) {
   const trivola::ParsedOptions parsed = trivola::parse_options(argc, argv);
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  trivola::PlatformConfig config;
+  trivola::RunConfig config;
   if (o.keys_path) {
     trivola::KeyScript script = trivola::load_key_script(*o.keys_path);
     if (!script.ok) {
@@ -47,7 +48,11 @@ int main(int argc, char** argv) {
     config.backend = trivola::make_sdl_backend(window);
   }
   config.clock_seconds = o.clock_seconds;
-  config.screenshot_path = o.screenshot_path;
+  if (!o.screenshot_path.empty()) {
+    config.at_end = [path = o.screenshot_path](const trivola::Framebuffer& fb, int status) {
+      return trivola::save_screenshot(path, fb, status);
+    };
+  }
   trivola::configure_platform(std::move(config));
   trivola::finish(trivola::main());
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/escape.h"
+
 #if defined(_WIN32)
 #include <io.h>
 #define TRIVOLA_ACCESS _access
@@ -34,23 +36,8 @@ bool parse_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std:
 }
 
 // What the user typed is shown as typed, except control characters (a
-// newline, an escape sequence): they would break the message's one line,
-// or drive the terminal.
-std::string one_line(const std::string& message) {
-  std::string out;
-  for (const char ch : message) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F) {
-      static const char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
+// newline, an escape sequence).
+std::string one_line(const std::string& message) { return escape_bytes(message, Escape::controls); }
 
 // The folder must exist and take new files: the picture is written there
 // only when the program ends, too late to tell the user.

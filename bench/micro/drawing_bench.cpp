@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "micro/headless.h"
-#include "screens/graphics.h"
+#include "platform/graphics.h"
 #include "screens/screens.h"
 
 namespace trivola::bench {

@@ -9,7 +9,7 @@
 #include "game/lines.h"
 #include "micro/games.h"
 #include "micro/headless.h"
-#include "screens/platform.h"
+#include "platform/test_hooks.h"
 
 namespace trivola::bench {
 namespace {

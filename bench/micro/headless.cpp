@@ -5,11 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "screens/graphics.h"
-#include "screens/headless_backend.h"
-#include "screens/platform.h"
-#include "shell/key_script.h"
-#include "shell/menu_loop.h"
+#include "platform/graphics.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/run.h"
+#include "platform/test_hooks.h"
+#include "platform/key_script.h"
+#include "game/menu_loop.h"
 
 namespace trivola::bench {
 
@@ -23,7 +24,7 @@ std::vector<std::uint8_t> key_codes(std::string_view text) {
 }
 
 void start_headless(std::vector<std::uint8_t> script, std::optional<std::int64_t> clock) {
-  PlatformConfig config;
+  RunConfig config;
   config.backend = make_headless_backend();
   config.script = std::move(script);
   config.clock_seconds = clock;

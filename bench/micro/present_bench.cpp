@@ -11,10 +11,10 @@
 #include <string>
 
 #include "micro/headless.h"
-#include "screens/framebuffer.h"
-#include "screens/graphics.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
 #include "screens/screens.h"
-#include "screens/sdl_backend.h"
+#include "platform/backends/sdl/sdl_backend.h"
 
 namespace trivola::bench {
 namespace {
@@ -55,13 +55,10 @@ void BM_Present(benchmark::State& state, Change change) {
   ScreenRect changed{};
   if (change == Change::kWholeFrame) changed = {0, 0, kScreenWidth, kScreenHeight};
   if (change == Change::kOneDisc) changed = {135 - 21, 170 - 21, 135 + 22, 170 + 22};
-  set_framebuffer_dirty(true);
-  backend->present(a);  // the first present draws the whole window
+  backend->present(a, ScreenRect{0, 0, kScreenWidth, kScreenHeight});  // the first present draws the whole window
   bool flip = false;
   for (auto _ : state) {
-    clear_changed();
-    if (!changed.empty()) mark_changed(changed.x0, changed.y0, changed.x1, changed.y1);
-    backend->present(flip ? a : b);
+    backend->present(flip ? a : b, changed);
     flip = !flip;
   }
   state.SetItemsProcessed(state.iterations());

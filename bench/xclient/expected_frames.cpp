@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "screens/png_io.h"
+#include "platform/png_io.h"
 
 namespace trivola::bench {
 

@@ -11,7 +11,7 @@
 
 #include "support/menu_run.h"
 #include "support/process.h"
-#include "screens/png_io.h"
+#include "platform/png_io.h"
 #include "support/screen_compare.h"
 
 namespace trivola::test {

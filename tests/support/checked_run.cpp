@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "game/board.h"
-#include "screens/framebuffer.h"
-#include "screens/headless_backend.h"
-#include "screens/platform.h"
-#include "shell/menu_loop.h"
+#include "platform/framebuffer.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/run.h"
+#include "platform/test_hooks.h"
+#include "game/menu_loop.h"
 
 namespace trivola::test {
 
@@ -167,15 +168,16 @@ class CheckingBackend final : public Backend {
  public:
   explicit CheckingBackend(Checker& checker) : inner_(make_headless_backend()), checker_(checker) {}
   bool start(std::string& error) override { return inner_->start(error); }
-  void present(const Framebuffer& fb) override {
+  void present(const Framebuffer& fb, const ScreenRect& changed) override {
     checker_.frame(fb);
-    inner_->present(fb);
+    inner_->present(fb, changed);
   }
   // Called by getch before each scripted code.
-  void wait_events(int timeout_ms) override {
+  void wait_until(std::optional<SteadyTime> deadline) override {
     checker_.key_read();
-    inner_->wait_events(timeout_ms);
+    inner_->wait_until(deadline);
   }
+  std::optional<int> end_requested() const override { return inner_->end_requested(); }
   bool has_keyboard() const override { return inner_->has_keyboard(); }
   bool real_time() const override { return inner_->real_time(); }
 
@@ -199,7 +201,7 @@ CheckedRun run_checked(const std::uint8_t* data, std::size_t size, std::int64_t 
   // depends on the one before it.
   inicio();
   Checker checker(out, on_game_over);
-  PlatformConfig config;
+  RunConfig config;
   config.backend = std::make_unique<CheckingBackend>(checker);
   config.script = std::vector<std::uint8_t>(data, data + size);
   config.clock_seconds = clock;
@@ -222,7 +224,7 @@ CheckedRun run_checked(const std::uint8_t* data, std::size_t size, std::int64_t 
   set_delay_observer(nullptr);
   set_script_end_handler(nullptr);
   // The checker dies with this call; no backend may outlive it.
-  configure_platform(PlatformConfig{});
+  configure_platform(RunConfig{});
   return out;
 }
 

@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "screens/graphics.h"
-#include "screens/headless_backend.h"
-#include "screens/platform.h"
+#include "platform/graphics.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/run.h"
+#include "platform/test_hooks.h"
 
 namespace trivola::test {
 
@@ -22,7 +23,7 @@ std::vector<std::uint8_t> keys(std::initializer_list<std::vector<std::uint8_t>> 
 }
 
 HeadlessSession::HeadlessSession(std::vector<std::uint8_t> script, std::optional<std::int64_t> clock_seconds) {
-  PlatformConfig config;
+  RunConfig config;
   config.backend = make_headless_backend();
   config.script = std::move(script);
   config.clock_seconds = clock_seconds;

@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "screens/platform.h"
-#include "shell/menu_loop.h"
+#include "platform/run.h"
+#include "platform/test_hooks.h"
+#include "game/menu_loop.h"
 
 namespace trivola::test {
 
@@ -15,8 +16,9 @@ class RecordingBackend final : public Backend {
  public:
   explicit RecordingBackend(std::vector<Framebuffer>& frames) : frames_(frames) {}
   bool start(std::string&) override { return true; }
-  void present(const Framebuffer& fb) override { frames_.push_back(fb); }
-  void wait_events(int) override {}
+  void present(const Framebuffer& fb, const ScreenRect&) override { frames_.push_back(fb); }
+  void wait_until(std::optional<SteadyTime>) override {}
+  std::optional<int> end_requested() const override { return std::nullopt; }
   bool has_keyboard() const override { return false; }
   bool real_time() const override { return false; }
 
@@ -28,7 +30,7 @@ class RecordingBackend final : public Backend {
 
 MenuRunResult run_program(const std::vector<std::uint8_t>& script, std::int64_t clock) {
   MenuRunResult result;
-  PlatformConfig config;
+  RunConfig config;
   config.backend = std::make_unique<RecordingBackend>(result.frames);
   config.script = script;
   config.clock_seconds = clock;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "screens/framebuffer.h"
+#include "platform/framebuffer.h"
 
 namespace trivola::test {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "screens/framebuffer.h"
+#include "platform/framebuffer.h"
 
 namespace trivola::test {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "screens/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "support/process.h"
 
 namespace trivola::test {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/board.h"
-#include "screens/framebuffer.h"
-#include "screens/platform.h"
+#include "platform/framebuffer.h"
+#include "platform/test_hooks.h"
 #include "support/board_text.h"
 #include "support/headless_session.h"
 

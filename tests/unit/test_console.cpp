@@ -5,10 +5,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "screens/console.h"
-#include "screens/graphics.h"
-#include "screens/headless_backend.h"
-#include "screens/platform.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/run.h"
+#include "platform/test_hooks.h"
 #include "support/headless_session.h"
 
 namespace trivola {
@@ -119,7 +120,7 @@ TEST(Graphics, DrawingStatePersistsFromCallToCall) {
 TEST(GraphicsDeathTest, DrawingWithoutGraphicsPrintsTheMessageAndExits255) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto draw_without_screen = [] {
-    configure_platform(PlatformConfig{});  // no screen: initgraph fails
+    configure_platform(RunConfig{});  // no screen: initgraph fails
     int gd = DETECT, gm = 0;
     initgraph(&gd, &gm, "c:\\tc\\bgi");
     setcolor(0);

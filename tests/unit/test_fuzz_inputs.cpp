@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/board.h"
-#include "screens/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "support/checked_run.h"
 #include "support/headless_session.h"
 #include "support/key_script_check.h"

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/key_script.h"
+#include "platform/key_script.h"
+#include "shell/key_file.h"
 
 namespace trivola {
 namespace {

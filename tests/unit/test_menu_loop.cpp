@@ -8,9 +8,10 @@
 
 #include "game/board.h"
 #include "game/turns.h"
-#include "screens/framebuffer.h"
-#include "screens/graphics.h"
-#include "screens/platform.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+#include "platform/test_hooks.h"
+#include "platform/backend.h"
 #include "screens/screens.h"
 #include "support/board_text.h"
 #include "support/headless_session.h"
@@ -252,7 +253,6 @@ TEST(DrawingState, LimpiaAndMenuLeaveWhatTheNextScreensExpect) {
   EXPECT_EQ(s.fill_pattern, SOLID_FILL);
   EXPECT_EQ(s.fill_color, 15);
   EXPECT_EQ(s.font, TRIPLEX_SCR_FONT);
-  EXPECT_EQ(s.direction, HORIZ_DIR);
   EXPECT_EQ(s.charsize, 2);
   const Framebuffer once = framebuffer();
   limpia();

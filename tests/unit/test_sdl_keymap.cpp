@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "screens/sdl_keymap.h"
+#include "platform/backends/sdl/sdl_keys.h"
+#include "platform/cp437.h"
 
 namespace trivola {
 namespace {
@@ -50,7 +51,7 @@ struct Feed {
 };
 
 Feed feed_all(const std::vector<SDL_Event>& events) {
-  KeyTranslator translator;
+  SdlKeys translator;
   Feed out;
   for (const SDL_Event& e : events) {
     const KeyOutcome o = translator.feed(e);
@@ -303,7 +304,7 @@ TEST(SdlKeymap, AltEnterTogglesFullscreenAndIsNotAKey) {
 }
 
 TEST(SdlKeymap, OtherEventsGiveNothing) {
-  KeyTranslator translator;
+  SdlKeys translator;
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   EXPECT_TRUE(translator.feed(e).presses.empty());

@@ -5,8 +5,8 @@
 #include <set>
 #include <utility>
 
-#include "screens/framebuffer.h"
-#include "screens/shapes.h"
+#include "platform/framebuffer.h"
+#include "platform/shapes.h"
 
 namespace trivola {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "screens/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "screens/screen_texts.h"
-#include "screens/stroke_font.h"
+#include "platform/stroke_font.h"
 
 namespace trivola {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "game/board.h"
 #include "game/turns.h"
-#include "screens/console.h"
+#include "platform/console.h"
 #include "support/board_text.h"
 #include "support/headless_session.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "screens/png_io.h"
+#include "platform/png_io.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/png_io.h"
+#include "platform/png_io.h"
 #include "support/menu_run.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"

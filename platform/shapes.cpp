@@ -1,11 +1,12 @@
-#include "screens/shapes.h"
+#include "platform/shapes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numbers>
 
-#include "screens/framebuffer.h"
+#include "platform/framebuffer.h"
 
 namespace trivola {
 
@@ -88,6 +89,8 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
 
 namespace {
 
+constexpr double kPi = std::numbers::pi;
+
 int normalize_degrees(int deg) {
   int d = deg % 360;
   return d < 0 ? d + 360 : d;
@@ -96,7 +99,7 @@ int normalize_degrees(int deg) {
 // Whether the offset (dx, dy), y down, lies at an angle within [start, start + sweep].
 bool in_sweep(std::int64_t dx, std::int64_t dy, double start, double sweep) {
   if (dx == 0 && dy == 0) return true;
-  double angle = std::atan2(static_cast<double>(-dy), static_cast<double>(dx)) * 180.0 / 3.14159265358979323846;
+  double angle = std::atan2(static_cast<double>(-dy), static_cast<double>(dx)) * 180.0 / kPi;
   if (angle < 0) angle += 360.0;
   double rel = angle - start;
   if (rel < 0) rel += 360.0;
@@ -126,9 +129,8 @@ void draw_sector(int cx, int cy, int start_deg, int end_deg, int r, int fill_col
     }
   });
   // The two radii that close the sector.
-  const double pi = 3.14159265358979323846;
   for (int deg : {start, start + sweep}) {
-    const double a = deg * pi / 180.0;
+    const double a = deg * kPi / 180.0;
     const long long ex = cx + std::llround(std::cos(a) * static_cast<double>(e.rx));
     const long long ey = cy - std::llround(std::sin(a) * static_cast<double>(e.rx));
     if (std::llabs(ex) < (1LL << 30) && std::llabs(ey) < (1LL << 30))

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "screens/platform.h"
+#include "platform/backend.h"
 
 namespace trivola {
 

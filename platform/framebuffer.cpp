@@ -1,4 +1,4 @@
-#include "screens/framebuffer.h"
+#include "platform/framebuffer.h"
 
 #include <algorithm>
 #include <cmath>

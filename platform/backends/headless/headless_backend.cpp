@@ -1,4 +1,4 @@
-#include "screens/headless_backend.h"
+#include "platform/backends/headless/headless_backend.h"
 
 namespace trivola {
 
@@ -7,8 +7,9 @@ namespace {
 class HeadlessBackend final : public Backend {
  public:
   bool start(std::string&) override { return true; }
-  void present(const Framebuffer&) override {}
-  void wait_events(int) override {}
+  void present(const Framebuffer&, const ScreenRect&) override {}
+  void wait_until(std::optional<SteadyTime>) override {}
+  std::optional<int> end_requested() const override { return std::nullopt; }
   bool has_keyboard() const override { return false; }
   bool real_time() const override { return false; }
 };

@@ -1,9 +1,9 @@
-#include "shell/menu_loop.h"
+#include "game/menu_loop.h"
 
 #include "game/board.h"
 #include "game/turns.h"
-#include "screens/console.h"
-#include "screens/graphics.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
 #include "screens/screens.h"
 
 namespace trivola {

@@ -1,4 +1,4 @@
-#include "screens/stroke_font.h"
+#include "platform/stroke_font.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screens/embedded_fonts.h"
-#include "screens/framebuffer.h"
+#include "platform/embedded_fonts.h"
+#include "platform/framebuffer.h"
 
 namespace trivola {
 

@@ -19,16 +19,10 @@ struct KeyScript {
   bool ok = false;
   std::vector<std::uint8_t> codes;  // as getch returns them, 0 before a scan code
   std::string error;                // "NAME:LINE: ..." when !ok
-  bool unreadable = false;          // the file itself could not be read
+  bool unreadable = false;          // the source itself could not be read
 };
-
-// Larger scripts are refused rather than read into memory.
-constexpr std::size_t kMaxKeyScriptBytes = std::size_t{16} << 20;
 
 // `name` is what messages call the source (the file name, or "-").
 KeyScript parse_key_script(std::string_view text, const std::string& name);
-
-// Reads and parses a file ("-" is standard input).
-KeyScript load_key_script(const std::string& path);
 
 }  // namespace trivola

@@ -1,4 +1,4 @@
-#include "screens/key_queue.h"
+#include "platform/key_queue.h"
 
 namespace trivola {
 

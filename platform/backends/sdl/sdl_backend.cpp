@@ -1,4 +1,4 @@
-#include "screens/sdl_backend.h"
+#include "platform/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
@@ -6,35 +6,17 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
-#include "screens/sdl_keymap.h"
+#include "platform/backends/sdl/sdl_keys.h"
+#include "platform/letterbox.h"
+#include "platform/palette_scaler.h"
 
 namespace trivola {
 
 namespace {
 
 constexpr const char* kTitle = "TRIVOLA 4";
-
-// Where the 640x480 picture sits in a surface of w x h pixels: the largest
-// integer scale that fits, centred, the rest black. A surface smaller than
-// the picture shows its top-left part at scale 1.
-struct Placement {
-  int scale = 1;
-  int x = 0;
-  int y = 0;
-  int columns = kScreenWidth;  // source columns and rows that are visible
-  int rows = kScreenHeight;
-};
-
-Placement place(int w, int h) {
-  Placement p;
-  p.scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
-  p.x = std::max(0, (w - kScreenWidth * p.scale) / 2);
-  p.y = std::max(0, (h - kScreenHeight * p.scale) / 2);
-  p.columns = std::min(kScreenWidth, (w - p.x) / p.scale);
-  p.rows = std::min(kScreenHeight, (h - p.y) / p.scale);
-  return p;
-}
 
 // The largest integer scale whose window fits the desktop's usable area.
 int fitting_scale() {
@@ -43,56 +25,7 @@ int fitting_scale() {
   return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
 }
 
-// A box of source pixels, [x0, x1) x [y0, y1).
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
-constexpr Box kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
-
-// The common case, 32-bit pixels at a small scale, with the scale known to
-// the compiler so that each source pixel becomes a few plain stores.
-template <int Scale>
-void scale_row32(const std::uint8_t* src, int count, const std::array<Uint32, 16>& colors, std::uint8_t* dst) {
-  Uint32 run[Scale];
-  for (int i = 0; i < count; ++i) {
-    const Uint32 value = colors[src[i] & 15];
-    for (int k = 0; k < Scale; ++k) run[k] = value;
-    std::memcpy(dst, run, sizeof run);
-    dst += sizeof run;
-  }
-}
-
-// Writes one scaled source row segment as pixels of `Bytes` bytes each.
-template <int Bytes>
-void scale_row(const std::uint8_t* src, int count, int scale, const std::array<Uint32, 16>& colors, std::uint8_t* dst) {
-  for (int i = 0; i < count; ++i) {
-    const Uint32 value = colors[src[i] & 15];
-    for (int k = 0; k < scale; ++k) {
-      if constexpr (Bytes == 4) {
-        std::memcpy(dst, &value, 4);
-      } else if constexpr (Bytes == 2) {
-        const auto v16 = static_cast<Uint16>(value);
-        std::memcpy(dst, &v16, 2);
-      } else if constexpr (Bytes == 1) {
-        *dst = static_cast<std::uint8_t>(value);
-      } else {
-        // Three bytes in memory order, as SDL packs 24-bit pixels.
-#if SDL_BYTEORDER == SDL_BIG_ENDIAN
-        dst[0] = static_cast<std::uint8_t>(value >> 16);
-        dst[1] = static_cast<std::uint8_t>(value >> 8);
-        dst[2] = static_cast<std::uint8_t>(value);
-#else
-        dst[0] = static_cast<std::uint8_t>(value);
-        dst[1] = static_cast<std::uint8_t>(value >> 8);
-        dst[2] = static_cast<std::uint8_t>(value >> 16);
-#endif
-      }
-      dst += Bytes;
-    }
-  }
-}
+constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
 // The game's own piece for the task bar: a white disc in a brown-rimmed hole.
 void set_icon(SDL_Window* window) {
@@ -130,8 +63,9 @@ class SdlBackend final : public Backend {
   ~SdlBackend() override = default;
 
   bool start(std::string& error) override;
-  void present(const Framebuffer& fb) override;
-  void wait_events(int timeout_ms) override;
+  void present(const Framebuffer& fb, const ScreenRect& changed) override;
+  void wait_until(std::optional<SteadyTime> deadline) override;
+  std::optional<int> end_requested() const override { return end_status_; }
   bool has_keyboard() const override { return options_.keyboard; }
   bool real_time() const override { return true; }
 
@@ -141,8 +75,9 @@ class SdlBackend final : public Backend {
   void toggle_fullscreen();
   // Draws `box` of the last frame; the whole window, bars included, when
   // `whole` is set.
-  void draw(Box box, bool whole);
-  void draw_to_surface(Box box, bool whole);
+  void draw(ScreenRect box, bool whole);
+  void draw_to_surface(ScreenRect box, bool whole);
+  void redraw_if_pending();
   void draw_with_renderer();
   bool start_renderer(std::string& error);
 
@@ -164,9 +99,10 @@ class SdlBackend final : public Backend {
   int drawn_w_ = 0;
   int drawn_h_ = 0;
   Uint32 colors_format_id_ = 0;
-  std::array<Uint32, 16> colors_{};
+  PixelColors colors_{};
 
-  KeyTranslator keys_;
+  SdlKeys keys_;
+  std::optional<int> end_status_;
 };
 
 bool SdlBackend::start(std::string& error) {
@@ -228,13 +164,9 @@ bool SdlBackend::start_renderer(std::string& error) {
   return true;
 }
 
-void SdlBackend::present(const Framebuffer& fb) {
+void SdlBackend::present(const Framebuffer& fb, const ScreenRect& changed) {
   if (!window_) return;
-  Box box = kWholeScreen;
-  if (have_frame_) {
-    const ScreenRect& changed = changed_rect();
-    box = Box{changed.x0, changed.y0, changed.x1, changed.y1};
-  }
+  const ScreenRect box = have_frame_ ? changed : kWholeScreen;
   frame_ = &fb;
   have_frame_ = true;
   if (redraw_pending_) {
@@ -245,7 +177,7 @@ void SdlBackend::present(const Framebuffer& fb) {
   }
 }
 
-void SdlBackend::draw(Box box, bool whole) {
+void SdlBackend::draw(ScreenRect box, bool whole) {
   if (renderer_) {
     draw_with_renderer();
     return;
@@ -253,7 +185,7 @@ void SdlBackend::draw(Box box, bool whole) {
   draw_to_surface(box, whole);
 }
 
-void SdlBackend::draw_to_surface(Box box, bool whole) {
+void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;  // nothing to draw on until the next resize
   // A new surface (after a resize SDL hands out another) holds nothing yet.
@@ -271,7 +203,7 @@ void SdlBackend::draw_to_surface(Box box, bool whole) {
     whole = true;
   }
   if (whole) box = kWholeScreen;
-  const Placement p = place(surface->w, surface->h);
+  const Letterbox p = letterbox(surface->w, surface->h);
   if (whole) {
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
     const int pw = p.columns * p.scale;
@@ -299,20 +231,7 @@ void SdlBackend::draw_to_surface(Box box, bool whole) {
     std::uint8_t* first = pixels + static_cast<std::size_t>(p.y + y * p.scale) * static_cast<std::size_t>(surface->pitch) +
                           static_cast<std::size_t>((p.x + box.x0 * p.scale) * bytes);
     const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
-    switch (bytes) {
-      case 4:
-        switch (p.scale) {
-          case 1: scale_row32<1>(src, count, colors_, first); break;
-          case 2: scale_row32<2>(src, count, colors_, first); break;
-          case 3: scale_row32<3>(src, count, colors_, first); break;
-          case 4: scale_row32<4>(src, count, colors_, first); break;
-          default: scale_row<4>(src, count, p.scale, colors_, first); break;
-        }
-        break;
-      case 3: scale_row<3>(src, count, p.scale, colors_, first); break;
-      case 2: scale_row<2>(src, count, p.scale, colors_, first); break;
-      default: scale_row<1>(src, count, p.scale, colors_, first); break;
-    }
+    scale_row_any(src, count, p.scale, bytes, colors_, first, SDL_BYTEORDER == SDL_BIG_ENDIAN);
     for (int k = 1; k < p.scale; ++k)
       std::memcpy(first + static_cast<std::size_t>(k) * static_cast<std::size_t>(surface->pitch), first, row_bytes);
   }
@@ -342,24 +261,35 @@ void SdlBackend::draw_with_renderer() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlBackend::wait_events(int timeout_ms) {
+void SdlBackend::wait_until(std::optional<SteadyTime> deadline) {
   if (!window_) return;
   SDL_Event event;
-  int got = 0;
-  if (timeout_ms < 0) {
-    got = SDL_WaitEvent(&event);
-    if (!got) {
-      // Without events the program can neither be played nor closed.
-      std::fprintf(stderr, "trivola4: lost the window's events: %s\n", SDL_GetError());
-      finish(1);
+  int got = SDL_PollEvent(&event);
+  if (!got) {
+    if (!deadline) {
+      got = SDL_WaitEvent(&event);
+      if (!got) {
+        // Without events the program can neither be played nor closed.
+        std::fprintf(stderr, "trivola4: lost the window's events: %s\n", SDL_GetError());
+        end_status_ = 1;
+        return;
+      }
+    } else {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      if (left.count() >= 1) {
+        got = SDL_WaitEventTimeout(&event, static_cast<int>(left.count()));
+      } else {
+        // SDL waits in whole milliseconds; the rest is slept exactly.
+        std::this_thread::sleep_until(*deadline);
+      }
     }
-  } else if (timeout_ms > 0) {
-    got = SDL_WaitEventTimeout(&event, timeout_ms);
-  } else {
-    got = SDL_PollEvent(&event);
   }
   if (got) handle(event);
-  while (SDL_PollEvent(&event)) handle(event);
+  while (!end_status_ && SDL_PollEvent(&event)) handle(event);
+  redraw_if_pending();
+}
+
+void SdlBackend::redraw_if_pending() {
   if (redraw_pending_ && have_frame_) {
     redraw_pending_ = false;
     draw(kWholeScreen, true);
@@ -368,7 +298,7 @@ void SdlBackend::wait_events(int timeout_ms) {
 
 void SdlBackend::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: finish(0);
+    case SDL_QUIT: end_status_ = 0; return;
     case SDL_WINDOWEVENT: handle_window_event(event.window); return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: redraw_pending_ = true; return;
@@ -387,7 +317,7 @@ void SdlBackend::handle(const SDL_Event& event) {
 
 void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: finish(0);
+    case SDL_WINDOWEVENT_CLOSE: end_status_ = 0; return;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESIZED:

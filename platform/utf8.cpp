@@ -1,4 +1,4 @@
-#include "screens/utf8.h"
+#include "platform/utf8.h"
 
 namespace trivola {
 

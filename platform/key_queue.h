@@ -24,7 +24,6 @@ class KeyQueue {
   std::uint8_t pop();
 
   void clear();
-  std::size_t presses() const { return count_; }
 
  private:
   struct Press {

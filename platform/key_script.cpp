@@ -1,12 +1,9 @@
-#include "shell/key_script.h"
+#include "platform/key_script.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <utility>
 
-#include "screens/utf8.h"
+#include "platform/escape.h"
+#include "platform/utf8.h"
 
 namespace trivola {
 
@@ -80,19 +77,9 @@ std::size_t utf8_length(std::string_view text, std::size_t i) {
 }
 
 // A token as it can be shown in a message: printable ASCII as is, every
-// other byte as \xNN.
+// other byte as \xNN, and not too long.
 std::string printable(std::string_view token) {
-  std::string out;
-  for (char ch : token) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F) {
-      out += ch;
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
-      out += buf;
-    }
-  }
+  std::string out = escape_bytes(token, Escape::non_ascii);
   if (out.size() > 60) out = out.substr(0, 57) + "...";
   return out;
 }
@@ -145,53 +132,6 @@ KeyScript parse_key_script(std::string_view text, const std::string& name) {
   }
   result.ok = true;
   return result;
-}
-
-KeyScript load_key_script(const std::string& path) {
-  KeyScript result;
-  result.unreadable = true;
-  const bool from_stdin = path == "-";
-  std::FILE* file = from_stdin ? stdin : nullptr;
-  if (!from_stdin) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-      result.error = "cannot read key file " + path + ": it is a directory";
-      return result;
-    }
-    file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-      result.error = "cannot read key file " + path + ": " + std::strerror(errno);
-      return result;
-    }
-  }
-  std::string text;
-  char buf[65536];
-  bool too_large = false, read_error = false;
-  for (;;) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, file);
-    if (n > 0) {
-      if (text.size() + n > kMaxKeyScriptBytes) {
-        too_large = true;
-        break;
-      }
-      text.append(buf, n);
-    }
-    if (n < sizeof buf) {
-      read_error = std::ferror(file) != 0;
-      break;
-    }
-  }
-  const int saved_errno = errno;
-  if (!from_stdin) std::fclose(file);
-  if (read_error) {
-    result.error = "cannot read key file " + path + ": " + std::strerror(saved_errno);
-    return result;
-  }
-  if (too_large) {
-    result.error = "key file " + path + " is larger than 16 MiB";
-    return result;
-  }
-  return parse_key_script(text, path);
 }
 
 }  // namespace trivola

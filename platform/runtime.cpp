@@ -1,10 +1,10 @@
-#include "screens/runtime.h"
+#include "platform/runtime.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
-#include "screens/png_io.h"
+#include "platform/test_hooks.h"
 
 namespace trivola {
 
@@ -13,7 +13,7 @@ Runtime& runtime() {
   return rt;
 }
 
-void configure_platform(PlatformConfig config) {
+void configure_platform(RunConfig config) {
   Runtime& rt = runtime();
   rt.config = std::move(config);
   rt.graphics_ready = false;
@@ -30,8 +30,13 @@ void configure_platform(PlatformConfig config) {
 void present_if_dirty() {
   Runtime& rt = runtime();
   if (!rt.graphics_ready || !rt.config.backend || !framebuffer_dirty()) return;
-  rt.config.backend->present(framebuffer());
+  rt.config.backend->present(framebuffer(), changed_rect());
   clear_changed();
+}
+
+void wait_on_backend(Backend& backend, std::optional<SteadyTime> deadline) {
+  backend.wait_until(deadline);
+  if (const std::optional<int> status = backend.end_requested()) finish(*status);
 }
 
 void require_graphics() {
@@ -43,14 +48,7 @@ void require_graphics() {
 
 void finish(int status) {
   Runtime& rt = runtime();
-  if (!rt.config.screenshot_path.empty()) {
-    std::string error;
-    if (!write_png_atomically(rt.config.screenshot_path, framebuffer(), error)) {
-      std::fprintf(stderr, "trivola4: cannot write screenshot %s: %s\n", rt.config.screenshot_path.c_str(),
-                   error.c_str());
-      if (status == 0) status = 1;
-    }
-  }
+  if (rt.config.at_end) status = rt.config.at_end(framebuffer(), status);
   std::fflush(stdout);
   rt.config.backend.reset();
   std::exit(status);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screens/framebuffer.h"
+#include "platform/framebuffer.h"
 
 namespace trivola {
 

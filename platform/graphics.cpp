@@ -1,11 +1,11 @@
-#include "screens/graphics.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "screens/runtime.h"
-#include "screens/shapes.h"
-#include "screens/stroke_font.h"
+#include "platform/runtime.h"
+#include "platform/shapes.h"
+#include "platform/stroke_font.h"
 
 namespace trivola {
 
@@ -49,11 +49,10 @@ void setfillstyle(int pattern, int color) {
   runtime().state.fill_color = color & 15;
 }
 
-void settextstyle(int font, int direction, int charsize) {
+void settextstyle(int font, int /*direction: only horizontal text is drawn*/, int charsize) {
   require_graphics();
   DrawingState& s = runtime().state;
   s.font = font;
-  s.direction = direction;
   s.charsize = std::clamp(charsize, 1, 3);
 }
 

@@ -1,10 +1,9 @@
-#include "screens/console.h"
+#include "platform/console.h"
 
 #include <chrono>
 #include <ctime>
-#include <thread>
 
-#include "screens/runtime.h"
+#include "platform/runtime.h"
 
 namespace trivola {
 
@@ -25,33 +24,28 @@ int getch() {
   if (rt.keys.ready()) return rt.keys.pop();
   if (rt.config.script) {
     // The window still answers (close, expose) while the script plays.
-    if (backend) backend->wait_events(0);
+    if (backend) wait_on_backend(*backend, std::chrono::steady_clock::now());
     const auto& script = *rt.config.script;
     if (rt.script_pos < script.size()) return script[rt.script_pos++];
     script_used_up();
   }
   if (!backend || !backend->has_keyboard()) script_used_up();
-  while (!rt.keys.ready()) backend->wait_events(-1);
+  while (!rt.keys.ready()) wait_on_backend(*backend, std::nullopt);
   return rt.keys.pop();
 }
 
 void delay(unsigned ms) {
   // Measured from here, so that showing the frame never lengthens it.
-  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   Runtime& rt = runtime();
   rt.delayed_ms += ms;
   if (rt.delay_observer) rt.delay_observer(ms);
   Backend* backend = rt.config.backend.get();
   if (!backend || !backend->real_time()) return;
   present_if_dirty();
-  const auto deadline = start + std::chrono::milliseconds(ms);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() < 1) break;
-    backend->wait_events(static_cast<int>(left.count()));
-  }
-  std::this_thread::sleep_until(deadline);
-  backend->wait_events(0);
+  do {
+    wait_on_backend(*backend, deadline);
+  } while (std::chrono::steady_clock::now() < deadline);
 }
 
 std::int64_t time(std::int64_t* t) {

@@ -1,0 +1,26 @@
+// For tests and benchmarks only: what the platform lets them watch and
+// steer inside one process.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/drawing_state.h"
+
+namespace trivola {
+
+// The drawing state as the graphics calls left it.
+const DrawingState& drawing_state();
+
+// Called when the key script is used up, just before the run ends with
+// finish(0). A test throws from it to stop a scripted run without ending the
+// process; if it returns, the run ends as usual.
+void set_script_end_handler(std::function<void()> handler);
+
+// Total milliseconds passed to delay() since the run was configured.
+std::uint64_t delayed_ms();
+
+// Called with the length of every delay(); tests count drawings with it.
+void set_delay_observer(std::function<void(unsigned)> observer);
+
+}  // namespace trivola
