@@ -14,16 +14,15 @@ constexpr int kColorPc = 1;  // blue
 struct Fase {
   int (*test)(int L, int C, int Ti);
   int Ti;
-  bool gana;  // a move found here completes the computer's own four
 };
 
 // Blocking the human's four comes before completing its own, and threes
 // follow the same order.
 constexpr Fase kFases[] = {
-    {linea_de_3, 1, false},
-    {linea_de_3, kCodigoPc, true},
-    {linea_de_2, 1, false},
-    {linea_de_2, kCodigoPc, false},
+    {linea_de_3, 1},
+    {linea_de_3, kCodigoPc},
+    {linea_de_2, 1},
+    {linea_de_2, kCodigoPc},
 };
 
 // Empty, and resting on the bottom or on a piece: where a piece dropped
@@ -31,6 +30,17 @@ constexpr Fase kFases[] = {
 bool es_casilla_de_caida(int B, int A) {
   if (tabla[B][A] != 0) return false;
   return B == kFilas - 1 || tabla[B + 1][A] != 0;
+}
+
+// The piece is looked at where it came to rest, whichever rule chose its
+// column: a block of the human's four can complete the computer's own four
+// as well, and the original let the game go on after such a move.
+void suelta(int col) {
+  tiro(col, kCodigoPc, kColorPc);
+  if (linea_de_3(linea, columna, kCodigoPc) == 1) {
+    continuar = 1;
+    stat = 2;
+  }
 }
 
 }  // namespace
@@ -46,12 +56,8 @@ void pc() {
         if (!es_casilla_de_caida(B, A)) continue;
         if (fase.test(B, A, fase.Ti) == 1) {
           Ita = 1;
-          tiro(A, kCodigoPc, kColorPc);
+          suelta(A);
           aleat = 0;
-          if (fase.gana) {
-            continuar = 1;
-            stat = 2;
-          }
           break;
         }
         aleat = 1;
@@ -65,7 +71,7 @@ void pc() {
     do {
       col = random(kColumnas);
     } while (tabla[0][col] != 0);
-    tiro(col, kCodigoPc, kColorPc);
+    suelta(col);
   }
 }
 

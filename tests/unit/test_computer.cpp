@@ -72,14 +72,16 @@ const PhaseCase kPhaseCases[] = {
       "X.....O",
       "X.X.X.O"},
      {2, 6}, 2},
-    {"a block that also completes its own row does not end the game",
+    // The original let the game go on after this move, with a blue four on
+    // the board.
+    {"a block that also completes its own row wins",
      {".......",
       ".......",
       ".......",
       ".......",
       "X......",
       "XXX.OOO"},
-     {5, 3}, 0},
+     {5, 3}, 2},
     {"the human's four over an empty cell is not a landing cell",
      // (4,3) would complete the human's row but has nothing below it; the
      // move goes by the later phases: the human's vertical two in column 1.
