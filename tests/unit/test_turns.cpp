@@ -217,18 +217,50 @@ TEST(Turns, HumanFourEndsTheGameBeforeTheComputerMoves) {
   EXPECT_EQ(landings(session.delay_colours()), std::vector<int>{15});
 }
 
-TEST(Turns, ComputerFourEndsTheGameWithoutAnotherHumanTurn) {
-  HeadlessSession session(F(1));
+struct ComputerFourCase {
+  const char* name;
+  BoardRows board;
+  Script human_key;
+  int row, column;  // where the computer's four is completed
+};
+
+void PrintTo(const ComputerFourCase& c, std::ostream* os) { *os << c.name; }
+
+class ComputerFour : public ::testing::TestWithParam<ComputerFourCase> {};
+
+// The script holds the human's one key: asking for another would throw.
+TEST_P(ComputerFour, EndsTheGameWithoutAnotherHumanTurn) {
+  const ComputerFourCase& c = GetParam();
+  HeadlessSession session(c.human_key);
   inicio();
-  test::set_board({".......", ".......", ".......", "......O", "......O", "X.X...O"});
-  juego();
+  test::set_board(c.board);
+  EXPECT_NO_THROW(juego()) << test::board_text();
   EXPECT_EQ(stat, 2);
   EXPECT_EQ(continuar, 1);
-  EXPECT_EQ(tabla[2][6], 2);
-  EXPECT_EQ(linea, 2);
-  EXPECT_EQ(columna, 6);
+  EXPECT_EQ(tabla[c.row][c.column], 2);
+  EXPECT_EQ(linea, c.row);
+  EXPECT_EQ(columna, c.column);
   EXPECT_EQ(landings(session.delay_colours()), (std::vector<int>{15, 1}));
 }
+
+const ComputerFourCase kComputerFourCases[] = {
+    {"its_own_four_elsewhere",
+     {".......", ".......", ".......", "......O", "......O", "X.X...O"}, F(1), 2, 6},
+    // F3 makes the human's three; blocking it completes the computer's row,
+    // or its rising diagonal. The original let the game go on here.
+    {"block_completes_its_row",
+     {".......", ".......", ".......", ".......", "X......", "XX..OOO"}, F(3), 5, 3},
+    {"block_completes_its_diagonal",
+     {".......", ".......", "......O", ".....OX", "X...OXO", "XX..OXO"}, F(3), 5, 3},
+    // The block is the 42nd piece: the computer's win, not a tie.
+    {"block_fills_the_board",
+     {"XXX.OO.", "OXXOXOO", "OOXOXXX", "XXOOXXO", "OOXXOOX", "XOOOXXO"}, F(7), 0, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Turns, ComputerFour, ::testing::ValuesIn(kComputerFourCases),
+                         [](const ::testing::TestParamInfo<ComputerFourCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Keys typed ahead wait in order: the second column key is the human's next
 // move, after the computer's answer, and F8 then ends the game at once.
