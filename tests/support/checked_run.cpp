@@ -76,6 +76,8 @@ std::string game_state_problem() {
   const bool human_four = has_four(1);
   if (human_four && stat != 3) return "the human has four in a row but stat is " + std::to_string(stat);
   if (stat == 3 && !human_four) return "stat 3 without a human four";
+  // Whichever move made it, a computer four ends the game at once.
+  if (has_four(2) && stat != 2) return "the computer has four in a row but stat is " + std::to_string(stat);
   if (stat == 1 && !board_full()) return "a tie on a board that is not full";
   if (stat == 2 && key != kF8 && !has_four(2)) return "stat 2 without F8 or a computer four";
   return "";

@@ -6,7 +6,7 @@
 //   - the human has as many pieces as the computer, or one more;
 //   - stat and continuar agree (0 and 0 during a game, 1-3 and 1 after);
 //     a tie has a full board, a human win a human four, a computer win a
-//     computer four or an F8;
+//     computer four or an F8, and a computer four is always its win;
 //   - the screen holds only the 16 palette colours, and so does the
 //     drawing state.
 //

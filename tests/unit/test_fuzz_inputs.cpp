@@ -109,6 +109,12 @@ TEST(CheckedRun, ReportsABrokenBoardOrState) {
          tabla[5][6] = 2;
        },
        "four in a row"},
+      {[] {
+         for (int c = 0; c < 4; ++c) tabla[5][c] = 2;
+         for (int c = 0; c < 3; ++c) tabla[4][c] = 1;
+         tabla[5][6] = 1;
+       },
+       "the computer has four in a row but stat is 0"},
       {[] { framebuffer()[1000] = 16; }, "pixel (360,1) holds 16"},
   };
   for (const Case& c : cases) {
