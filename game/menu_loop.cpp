@@ -27,6 +27,7 @@ int main() {
       if (stat == 1) outtextxy(235, 460, "Juego Empatado");
       if (stat == 2) outtextxy(230, 460, "Gana la Maquina");
       if (stat == 3) outtextxy(230, 460, "Gana el Jugador");
+      click_anywhere_for_a_key();
       getch();
     }
     if (op == 'P' || op == 'p') {

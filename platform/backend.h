@@ -49,4 +49,14 @@ class Backend {
 // type-ahead queue is full.
 void push_key_press(std::uint8_t code, std::uint8_t scan = 0);
 
+// A click (or tap) of the main button at (x, y) of the 640x480 picture, as
+// the backend mapped it through its scale and letterbox: queues the press
+// of the click region there, like a key. Returns false, queueing nothing,
+// where there is none.
+bool click_at(int x, int y);
+
+// Whether a click at (x, y) of the picture would give a key, for the
+// pointer's shape.
+bool clickable_at(int x, int y);
+
 }  // namespace trivola

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/click_regions.h"
 #include "platform/runtime.h"
 #include "platform/shapes.h"
 #include "platform/stroke_font.h"
@@ -34,6 +35,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
 
 void cleardevice() {
   require_graphics();
+  clear_click_regions();
   framebuffer().fill(0);
   set_framebuffer_dirty(true);
 }
@@ -61,6 +63,18 @@ void outtextxy(int x, int y, const char* text) {
   if (!text) return;
   const DrawingState& s = runtime().state;
   draw_stroke_text(x, y, text, s.font, s.charsize, s.color);
+}
+
+int textwidth(const char* text) {
+  require_graphics();
+  const DrawingState& s = runtime().state;
+  return text ? stroke_text_width(text, s.font, s.charsize) : 0;
+}
+
+int textheight(const char* /*text: every text of a face is as tall*/) {
+  require_graphics();
+  const DrawingState& s = runtime().state;
+  return stroke_text_height(s.font, s.charsize);
 }
 
 void fillellipse(int x, int y, int xradius, int yradius) {

@@ -20,6 +20,9 @@ void setcolor(int color);
 void setfillstyle(int pattern, int color);
 void settextstyle(int font, int direction, int charsize);
 void outtextxy(int x, int y, const char* text);
+// The size in pixels of `text` in the current text style.
+int textwidth(const char* text);
+int textheight(const char* text);
 void fillellipse(int x, int y, int xradius, int yradius);
 void pieslice(int x, int y, int stangle, int endangle, int radius);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/click_regions.h"
 #include "platform/test_hooks.h"
 
 namespace trivola {
@@ -23,6 +24,7 @@ void configure_platform(RunConfig config) {
   rt.delayed_ms = 0;
   rt.start_seconds = static_cast<std::int64_t>(std::time(nullptr));
   rt.rand_state = 1;
+  clear_click_regions();
   framebuffer().fill(0);
   set_framebuffer_dirty(true);
 }

@@ -1,9 +1,30 @@
 // The board screen and the drawing of one piece.
+#include <algorithm>
+
+#include "platform/clicks.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/screens.h"
 
 namespace trivola {
+
+namespace {
+
+// A click anywhere on a column, from its label down to its bottom hole, is
+// its F-key; on "Salir" or "F8", F8. Called with the labels' text style
+// current.
+void declare_board_clicks() {
+  constexpr int kFirstCentre = 135, kColumnStep = 62, kLabelTop = 120, kBottom = 420 + 23 + 1;
+  for (int c = 0; c < 7; ++c) {
+    const int centre = kFirstCentre + kColumnStep * c;
+    add_click_region(centre - kColumnStep / 2, kLabelTop, centre + kColumnStep / 2, kBottom, 0,
+                     static_cast<std::uint8_t>(0x3B + c));
+  }
+  const int width = std::max(textwidth("Salir"), textwidth(" F8"));
+  add_click_region(20, 280, 20 + width, 300 + textheight(" F8"), 0, 0x42);
+}
+
+}  // namespace
 
 void tablero() {
   limpia();
@@ -26,6 +47,7 @@ void tablero() {
   setcolor(14);
   setfillstyle(SOLID_FILL, 15);
   fillellipse(45, 210, 23, 23);
+  declare_board_clicks();
 }
 
 void ficha(int X, int Y, int COLOR) {

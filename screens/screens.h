@@ -10,4 +10,8 @@ void ficha(int X, int Y, int COLOR);  // one disc, then a 150 ms pause
 void presenta();       // credits
 void instrucciones();  // rules of the game
 
+// Makes a click anywhere on the picture a key (Enter), for the screens that
+// wait for any key: the credits, the instructions, the result line.
+void click_anywhere_for_a_key();
+
 }  // namespace trivola

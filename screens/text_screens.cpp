@@ -1,4 +1,5 @@
 // The credits and the instructions: fixed texts, no keys read here.
+#include "platform/clicks.h"
 #include "platform/graphics.h"
 #include "screens/screen_texts.h"
 #include "screens/screens.h"
@@ -6,6 +7,9 @@
 namespace trivola {
 
 namespace {
+
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
 
 // The people and the school are invented; the addresses are under a
 // reserved example domain. Author rows: the name filled to 33 characters,
@@ -51,15 +55,21 @@ void write_texts(std::span<const ScreenText> texts) {
   }
 }
 
+void click_anywhere_for_a_key() {
+  add_click_region(0, 0, kPictureWidth, kPictureHeight, 13);
+}
+
 void presenta() {
   limpia();
   cleardevice();
   write_texts(kCredits);
+  click_anywhere_for_a_key();
 }
 
 void instrucciones() {
   limpia();
   write_texts(kInstructions);
+  click_anywhere_for_a_key();
 }
 
 }  // namespace trivola

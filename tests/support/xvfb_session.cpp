@@ -195,20 +195,6 @@ bool XvfbSession::focus(WindowId window) {
   return focused == window;
 }
 
-bool XvfbSession::send_keys(const std::vector<std::string>& keys, std::string* error) {
-  std::vector<std::string> argv = {"xdotool", "key", "--clearmodifiers", "--delay", "40"};
-  argv.insert(argv.end(), keys.begin(), keys.end());
-  ProcessOptions options;
-  options.env = env();
-  options.timeout = std::chrono::seconds(10);
-  const ProcessResult r = run(argv, options);
-  if (!r.exited_with(0)) {
-    if (error) *error = "xdotool: " + r.describe();
-    return false;
-  }
-  return true;
-}
-
 bool XvfbSession::resize(WindowId window, int width, int height) {
   if (!connection_) return false;
   Display* d = dpy(connection_);
@@ -304,7 +290,6 @@ WindowId XvfbSession::wait_for_window(const std::string&, std::chrono::milliseco
 bool XvfbSession::window_exists(WindowId) { return false; }
 std::optional<std::pair<int, int>> XvfbSession::window_size(WindowId) { return std::nullopt; }
 bool XvfbSession::focus(WindowId) { return false; }
-bool XvfbSession::send_keys(const std::vector<std::string>&, std::string*) { return false; }
 bool XvfbSession::resize(WindowId, int, int) { return false; }
 bool XvfbSession::close_window(WindowId) { return false; }
 void XvfbSession::watch_window_manager_requests() {}
@@ -314,6 +299,39 @@ std::optional<long> XvfbSession::wait_for_state_request(WindowId, const std::str
 std::optional<WindowImage> XvfbSession::capture(WindowId) { return std::nullopt; }
 
 #endif
+
+bool XvfbSession::xdotool(const std::vector<std::string>& args, std::string* error) {
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProcessOptions options;
+  options.env = env();
+  options.timeout = std::chrono::seconds(10);
+  const ProcessResult r = run(argv, options);
+  if (!r.exited_with(0)) {
+    if (error) *error = "xdotool: " + r.describe();
+    return false;
+  }
+  return true;
+}
+
+bool XvfbSession::send_keys(const std::vector<std::string>& keys, std::string* error) {
+  std::vector<std::string> args = {"key", "--clearmodifiers", "--delay", "40"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  return xdotool(args, error);
+}
+
+bool XvfbSession::click(WindowId window, int x, int y, int button, std::string* error) {
+  const std::string w = std::to_string(window);
+  return xdotool({"mousemove", "--window", w, std::to_string(x), std::to_string(y), "click", std::to_string(button)},
+                 error);
+}
+
+bool XvfbSession::drag(WindowId window, int x0, int y0, int x1, int y1, std::string* error) {
+  const std::string w = std::to_string(window);
+  return xdotool({"mousemove", "--window", w, std::to_string(x0), std::to_string(y0), "mousedown", "1", "mousemove",
+                  "--window", w, std::to_string(x1), std::to_string(y1), "mouseup", "1"},
+                 error);
+}
 
 bool start_xvfb(Process& server, std::string& display, std::string& error, int width, int height,
                 std::chrono::milliseconds lifetime) {

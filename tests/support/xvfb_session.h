@@ -70,6 +70,13 @@ class XvfbSession {
   // Types with xdotool into the focused window, one key name each
   // ("s", "shift+s", "Delete", "F1", "alt+Return").
   bool send_keys(const std::vector<std::string>& keys, std::string* error = nullptr);
+  // Runs xdotool on this display with `args` ("mousemove", "--window", ...).
+  bool xdotool(const std::vector<std::string>& args, std::string* error = nullptr);
+  // Moves the pointer to (x, y) of the window and clicks `button` (1 main,
+  // 2 middle, 3 right, 4 and 5 the wheel), as a user's mouse would.
+  bool click(WindowId window, int x, int y, int button = 1, std::string* error = nullptr);
+  // Presses the main button at (x0, y0), moves to (x1, y1) and releases.
+  bool drag(WindowId window, int x0, int y0, int x1, int y1, std::string* error = nullptr);
   // Moves the window to the screen's top-left corner and resizes it, as a
   // user dragging its border would. Only what is on the screen can be
   // captured.

@@ -1,0 +1,188 @@
+// The mouse in a real window, with real pointer events from xdotool: a
+// click on what a screen shows is the key it stands for, at every scale and
+// in a letterboxed window; everything else is no key at all.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/headless_session.h"
+#include "support/menu_run.h"
+#include "support/process.h"
+#include "support/xvfb_session.h"
+
+namespace trivola::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The screen the program waits on after these keys, as the headless run
+// draws it.
+Framebuffer screen_after(const std::vector<std::uint8_t>& script) {
+  const MenuRunResult r = run_program(script);
+  return r.frames.back();
+}
+
+// Points of the 640x480 picture inside what a click there should hit.
+struct Point {
+  int x, y;
+};
+constexpr Point kJuego{300, 197};
+constexpr Point kInstrucciones{320, 222};
+constexpr Point kProgramadores{320, 247};
+constexpr Point kMenuTitle{330, 108};  // "P A N T A L L A ...": no item
+constexpr Point kSalirF8{40, 306};
+// Column c (1-7) at its label, in the middle and on its bottom hole.
+Point column(int c, int row) {
+  const int x = 135 + 62 * (c - 1) + (c % 3 - 1) * 20;  // not always the centre
+  const int ys[] = {126, 300, 440};
+  return {x, ys[row % 3]};
+}
+
+class WindowClicks : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    TRIVOLA_REQUIRE_XVFB();
+    std::string error;
+    ASSERT_TRUE(x_.start(error, 1600, 1200)) << error;
+    menu_ = screen_after({});
+  }
+
+  void open(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv = {TRIVOLA_EXE, "--scale", std::to_string(GetParam())};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    ProcessOptions options;
+    options.env = x_.env();
+    options.timeout = 90s;
+    game_ = Process::start(argv, options);
+    window_ = x_.wait_for_window("TRIVOLA 4", 10s);
+    ASSERT_NE(window_, 0u);
+    ASSERT_TRUE(shows(menu_)) << "the menu never showed";
+  }
+
+  // Window coordinates of a picture point, through the scale and letterbox.
+  Point in_window(Point p) {
+    const auto size = x_.window_size(window_);
+    const Letterbox box = size ? letterbox_for(size->first, size->second) : Letterbox{};
+    return {box.x + p.x * box.scale + box.scale / 2, box.y + p.y * box.scale + box.scale / 2};
+  }
+
+  void click(Point p, int button = 1) {
+    const Point w = in_window(p);
+    std::string error;
+    ASSERT_TRUE(x_.click(window_, w.x, w.y, button, &error)) << error;
+  }
+
+  bool shows(const Framebuffer& expected, std::chrono::milliseconds timeout = 20s) {
+    std::string why;
+    const auto image =
+        x_.wait_for_image(window_, [&](const WindowImage& im) { return shows_screen(im, expected, &why); }, timeout);
+    return image && shows_screen(*image, expected, &why);
+  }
+
+  // The window still shows `expected` after a while in which a wrongly
+  // queued key would have changed it.
+  void still_shows(const Framebuffer& expected, const char* after) {
+    std::this_thread::sleep_for(400ms);
+    std::string why;
+    const auto image = x_.capture(window_);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(shows_screen(*image, expected, &why)) << after << ": " << why;
+  }
+
+  void quit() {
+    std::string error;
+    ASSERT_TRUE(x_.send_keys({"s"}, &error)) << error;
+    const ProcessResult r = game_.wait(10s);
+    EXPECT_TRUE(r.exited_with(0)) << r.describe();
+  }
+
+  XvfbSession x_;
+  Process game_;
+  WindowId window_ = 0;
+  Framebuffer menu_{};
+};
+
+TEST_P(WindowClicks, ClickingColumnsPlaysAWholeGameToTheHeadlessScreen) {
+  ASSERT_NO_FATAL_FAILURE(open({"--clock", std::to_string(kGoldenClock)}));
+  click(kJuego);
+  ASSERT_TRUE(shows(screen_after(ch('j')))) << "a click on JUEGO did not open the board";
+  // The human's diagonal, every click at once and at several heights: those
+  // made while pieces fall wait their turn, as keys do.
+  const int columns[] = {2, 5, 7, 3, 5, 3, 5, 4};
+  std::vector<std::uint8_t> keys_of_game = ch('j');
+  int row = 0;
+  for (const int c : columns) {
+    click(column(c, row++));
+    const auto f = F(c);
+    keys_of_game.insert(keys_of_game.end(), f.begin(), f.end());
+  }
+  ASSERT_TRUE(shows(screen_after(keys_of_game), 60s)) << "the game did not end on the headless run's screen";
+  // Anywhere on the result line's picture is a key: back to the menu.
+  click({600, 20});
+  EXPECT_TRUE(shows(menu_)) << "a click at the result line did not bring the menu";
+  quit();
+}
+
+TEST_P(WindowClicks, SalirOnTheBoardIsF8) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  click(kJuego);
+  ASSERT_TRUE(shows(screen_after(ch('j'))));
+  click(kSalirF8);
+  // F8 gives the game up: the board stays until one more key.
+  std::string error;
+  ASSERT_TRUE(x_.send_keys({"x"}, &error)) << error;
+  EXPECT_TRUE(shows(menu_)) << "Salir did not end the game";
+  quit();
+}
+
+TEST_P(WindowClicks, CreditsAndInstructionsOpenAndCloseWithAClick) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  click(kProgramadores);
+  ASSERT_TRUE(shows(screen_after(ch('p')))) << "a click on PROGRAMADORES did not show the credits";
+  click({10, 470});
+  ASSERT_TRUE(shows(menu_)) << "a click on the credits did not bring the menu";
+  click(kInstrucciones);
+  ASSERT_TRUE(shows(screen_after(ch('i')))) << "a click on INSTRUCCIONES did not show the instructions";
+  click({320, 240});
+  ASSERT_TRUE(shows(menu_)) << "a click on the instructions did not bring the menu";
+  quit();
+}
+
+TEST_P(WindowClicks, MarginsOtherButtonsWheelAndDragsAreNoKeys) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  // A larger window: the picture is letterboxed, with black margins.
+  const int scale = GetParam();
+  ASSERT_TRUE(x_.resize(window_, 640 * scale + 120, 480 * scale + 90));
+  ASSERT_TRUE(shows(menu_)) << "the resized window lost the menu";
+  const Point juego = in_window(kJuego);
+  std::string error;
+  ASSERT_TRUE(x_.click(window_, 20, juego.y, 1, &error)) << error;  // the left margin, level with JUEGO
+  still_shows(menu_, "a click on the margin");
+  click(kJuego, 3);
+  still_shows(menu_, "a right click on JUEGO");
+  click(kJuego, 2);
+  still_shows(menu_, "a middle click on JUEGO");
+  click(kJuego, 4);
+  click(kJuego, 5);
+  still_shows(menu_, "the wheel over JUEGO");
+  click(kMenuTitle);
+  still_shows(menu_, "a click on the menu's title");
+  const Point far = in_window({500, 400});
+  ASSERT_TRUE(x_.drag(window_, juego.x, juego.y, far.x, far.y, &error)) << error;
+  still_shows(menu_, "a drag from JUEGO");
+  // The picture's own points still click, through the letterbox.
+  click(kJuego);
+  EXPECT_TRUE(shows(screen_after(ch('j')))) << "a click on JUEGO in the letterboxed window did not open the board";
+  ASSERT_TRUE(x_.send_keys({"F8", "x", "s"}, &error)) << error;
+  const ProcessResult r = game_.wait(10s);
+  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowClicks, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "scale" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace trivola::test
