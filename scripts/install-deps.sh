@@ -14,7 +14,7 @@ for arg in "$@"; do
 done
 
 debian_build=(g++ make cmake pkg-config libsdl2-dev libpng-dev)
-debian_test=(libgtest-dev xvfb xdotool libx11-dev valgrind)
+debian_test=(libgtest-dev xvfb xdotool libx11-dev libxfixes-dev valgrind)
 debian_bench=(libbenchmark-dev libxtst-dev libxdamage-dev libxext-dev)
 brew_build=(cmake pkg-config sdl2 libpng)
 brew_test=(googletest)

@@ -9,11 +9,18 @@
 #include <cstring>
 #include <thread>
 
+#ifndef TRIVOLA_HAVE_XFIXES
+#define TRIVOLA_HAVE_XFIXES 0
+#endif
+
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #define TRIVOLA_HAVE_XLIB 1
+#if TRIVOLA_HAVE_XFIXES
+#include <X11/extensions/Xfixes.h>
+#endif
 #else
 #define TRIVOLA_HAVE_XLIB 0
 #endif
@@ -271,6 +278,26 @@ std::optional<WindowImage> XvfbSession::capture(WindowId window) {
   return out;
 }
 
+std::optional<WindowImage> XvfbSession::cursor_image() {
+#if TRIVOLA_HAVE_XFIXES
+  if (!connection_) return std::nullopt;
+  Display* d = dpy(connection_);
+  XFixesCursorImage* cursor = XFixesGetCursorImage(d);
+  if (!cursor) return std::nullopt;
+  WindowImage out;
+  out.width = cursor->width;
+  out.height = cursor->height;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height); ++i)
+    out.pixels.push_back(static_cast<std::uint32_t>(cursor->pixels[i]));
+  XFree(cursor);
+  return out;
+#else
+  return std::nullopt;
+#endif
+}
+
+bool XvfbSession::cursor_images_available() { return TRIVOLA_HAVE_XFIXES != 0; }
+
 #else  // no X client library: every test that needs one skips (or fails in CI)
 
 bool XvfbSession::tools_available(std::string* missing) {
@@ -297,6 +324,8 @@ std::optional<long> XvfbSession::wait_for_state_request(WindowId, const std::str
   return std::nullopt;
 }
 std::optional<WindowImage> XvfbSession::capture(WindowId) { return std::nullopt; }
+std::optional<WindowImage> XvfbSession::cursor_image() { return std::nullopt; }
+bool XvfbSession::cursor_images_available() { return false; }
 
 #endif
 

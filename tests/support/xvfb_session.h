@@ -94,6 +94,10 @@ class XvfbSession {
                                              std::chrono::milliseconds timeout);
 
   std::optional<WindowImage> capture(WindowId window);
+  // The pointer's current shape (XFixes); nullopt where the extension's
+  // client library was not built in (cursor_images_available() says).
+  std::optional<WindowImage> cursor_image();
+  static bool cursor_images_available();
   // Captures until `good` holds or the time is up; the last capture either way.
   std::optional<WindowImage> wait_for_image(WindowId window, const std::function<bool(const WindowImage&)>& good,
                                             std::chrono::milliseconds timeout);

@@ -181,6 +181,43 @@ TEST_P(WindowClicks, MarginsOtherButtonsWheelAndDragsAreNoKeys) {
   EXPECT_TRUE(r.exited_with(0)) << r.describe();
 }
 
+TEST_P(WindowClicks, ThePointerIsAHandOverWhatClicks) {
+  if (!XvfbSession::cursor_images_available()) {
+    if (running_in_ci()) FAIL() << "built without XFixes (libxfixes-dev)";
+    GTEST_SKIP() << "built without XFixes (libxfixes-dev)";
+  }
+  ASSERT_NO_FATAL_FAILURE(open());
+  std::string error;
+  // The shape under the pointer once it has settled at a picture point.
+  auto shape_at = [&](Point p) {
+    const Point w = in_window(p);
+    EXPECT_TRUE(x_.xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(w.x), std::to_string(w.y)},
+                           &error))
+        << error;
+    std::this_thread::sleep_for(300ms);
+    return x_.cursor_image();
+  };
+  const auto plain = shape_at(kMenuTitle);
+  const auto over_item = shape_at(kJuego);
+  ASSERT_TRUE(plain && over_item);
+  EXPECT_NE(plain->pixels, over_item->pixels) << "the pointer looks the same over JUEGO as over the title";
+  const auto back = shape_at({600, 450});
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixels, plain->pixels) << "the pointer kept its hand off the items";
+  // The screen changes under a pointer that stays still: the hand follows.
+  const auto hand = over_item;
+  shape_at(column(3, 1));
+  ASSERT_TRUE(x_.send_keys({"j"}, &error)) << error;
+  ASSERT_TRUE(shows(screen_after(ch('j'))));
+  std::this_thread::sleep_for(300ms);
+  const auto on_board = x_.cursor_image();
+  ASSERT_TRUE(on_board);
+  EXPECT_EQ(on_board->pixels, hand->pixels) << "no hand over a column once the board was drawn under the pointer";
+  ASSERT_TRUE(x_.send_keys({"F8", "x", "s"}, &error)) << error;
+  const ProcessResult r = game_.wait(10s);
+  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, WindowClicks, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "scale" + std::to_string(info.param); });
 
