@@ -26,7 +26,7 @@ void on_png_error(png_structp png, png_const_charp message) {
 void on_png_warning(png_structp, png_const_charp) {}
 
 // Kept free of objects with destructors: libpng reports errors by longjmp.
-bool encode(std::FILE* file, const Framebuffer& fb, PngMessage& message) {
+bool encode(std::FILE* file, const Framebuffer& fb, const ScreenRect& area, int transparent, PngMessage& message) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, on_png_error, on_png_warning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -34,14 +34,15 @@ bool encode(std::FILE* file, const Framebuffer& fb, PngMessage& message) {
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  static png_byte rows[kScreenHeight][kScreenWidth / 2];
+  static png_byte rows[kScreenHeight][(kScreenWidth + 1) / 2];
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int width = area.x1 - area.x0, height = area.y1 - area.y0;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
     palette[i].red = static_cast<png_byte>(kVgaPalette[i] >> 16);
@@ -49,11 +50,19 @@ bool encode(std::FILE* file, const Framebuffer& fb, PngMessage& message) {
     palette[i].blue = static_cast<png_byte>(kVgaPalette[i]);
   }
   png_set_PLTE(png, info, palette, 16);
+  if (transparent >= 0) {
+    // Alpha for the palette entries up to the see-through one.
+    png_byte alpha[16];
+    for (int i = 0; i < 16; ++i) alpha[i] = i == transparent ? 0 : 255;
+    png_set_tRNS(png, info, alpha, transparent + 1, nullptr);
+  }
   png_bytep row_pointers[kScreenHeight];
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; x += 2) {
-      const std::size_t i = static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
-      rows[y][x / 2] = static_cast<png_byte>(((fb[i] & 15) << 4) | (fb[i + 1] & 15));
+  for (int y = 0; y < height; ++y) {
+    const std::size_t line = static_cast<std::size_t>(area.y0 + y) * kScreenWidth;
+    for (int x = 0; x < width; x += 2) {
+      const std::size_t i = line + static_cast<std::size_t>(area.x0 + x);
+      const int right = x + 1 < width ? fb[i + 1] & 15 : 0;
+      rows[y][x / 2] = static_cast<png_byte>(((fb[i] & 15) << 4) | right);
     }
     row_pointers[y] = rows[y];
   }
@@ -66,7 +75,20 @@ bool encode(std::FILE* file, const Framebuffer& fb, PngMessage& message) {
 }  // namespace
 
 bool write_png_atomically(const std::string& path, const Framebuffer& fb, std::string& error) {
+  return write_png_area_atomically(path, fb, ScreenRect{0, 0, kScreenWidth, kScreenHeight}, std::nullopt, error);
+}
+
+bool write_png_area_atomically(const std::string& path, const Framebuffer& fb, const ScreenRect& area,
+                               std::optional<int> transparent, std::string& error) {
   namespace fs = std::filesystem;
+  if (area.empty() || area.x0 < 0 || area.y0 < 0 || area.x1 > kScreenWidth || area.y1 > kScreenHeight) {
+    error = "the area is not a part of the screen";
+    return false;
+  }
+  if (transparent && (*transparent < 0 || *transparent > 15)) {
+    error = "the see-through colour is not one of the 16";
+    return false;
+  }
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   // A short name of its own, so that a name as long as the file system
   // allows for the picture is still one for the temporary file.
@@ -78,7 +100,7 @@ bool write_png_atomically(const std::string& path, const Framebuffer& fb, std::s
     return false;
   }
   PngMessage message;
-  bool ok = encode(file, fb, message);
+  bool ok = encode(file, fb, area, transparent.value_or(-1), message);
   if (!ok) error = message.text[0] ? message.text : "cannot encode the picture";
   if (std::fflush(file) != 0 && ok) {
     error = std::strerror(errno);

@@ -1,4 +1,5 @@
-// The screen as a PNG file: 640x480, 16-colour palette, exact VGA colours.
+// The screen, or a part of it, as a PNG file: 16-colour palette, exact VGA
+// colours.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,12 @@ namespace trivola {
 // that `path` is either the whole picture or untouched. On failure returns
 // false with the reason in `error` and leaves no file behind.
 bool write_png_atomically(const std::string& path, const Framebuffer& fb, std::string& error);
+
+// The same for the part `area` of the screen (within it, not empty), as a
+// picture of that size; pixels of colour `transparent`, when given, are
+// see-through. The build draws the program's icons with it.
+bool write_png_area_atomically(const std::string& path, const Framebuffer& fb, const ScreenRect& area,
+                               std::optional<int> transparent, std::string& error);
 
 // Reads a 640x480 PNG whose every pixel is one of the 16 VGA colours back
 // into palette indices; nullopt (with the reason) otherwise.
