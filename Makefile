@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 4)
 # Configure output without the progress lines; warnings still show.
 CMAKE_QUIET = --log-level=WARNING
 
-.PHONY: all deps test-deps configure build run test bench bench-build golden clean
+.PHONY: all deps test-deps configure build run test bench bench-build golden install package dist-build clean
 
 all: build
 
@@ -50,9 +50,28 @@ bench-build:
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_BENCH=ON -DTRIVOLA_TESTS=OFF $(CMAKE_FLAGS) $(CMAKE_QUIET)
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 
+# make install [PREFIX=/usr/local] [DESTDIR=]: installs the program, its menu
+# entry, icons, manual page and documents. make package: a .deb, left in
+# build-dist/. Both build in build-dist/, linking the system's shared
+# libraries (cmake/dist-build.cmake); the build/ that make run and make test
+# use links libpng, zlib and the C++ runtime statically.
+PREFIX ?= /usr/local
+DIST_BUILD ?= $(BUILD)-dist
+
+dist-build: deps
+	@cmake -S . -B $(DIST_BUILD) -C cmake/dist-build.cmake $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(DIST_BUILD) -j $(JOBS)
+
+install: dist-build
+	DESTDIR="$(DESTDIR)" cmake --install $(DIST_BUILD) --prefix "$(PREFIX)"
+
+package: dist-build
+	@scripts/install-deps.sh --package
+	cd $(DIST_BUILD) && cpack
+
 # Rewrites the reference pictures after an intended change of a screen.
 golden: build
 	scripts/make-golden.sh $(BUILD)/trivola4 tests/golden
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(DIST_BUILD)
