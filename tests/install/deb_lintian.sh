@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The .deb from `make package` passes lintian with no error, and its control
+# data is a real package's: Section games, a description, the version
+# the program prints, and a Depends line that names the package of every
+# shared library the program needs, as dpkg-shlibdeps found them.
+#   deb_lintian.sh DIST_BUILD_DIR VERSION
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+dist=$1 version=$2
+need_tools lintian dpkg-deb readelf ldconfig dpkg
+deb=$dist/trivola4_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no package $deb"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# lintian warns on standard error that it runs as root; that is CI's way.
+if ! lintian --fail-on error "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err"; then
+  cat "$tmp/lintian" "$tmp/lintian.err"
+  bad "lintian found errors"
+else
+  echo "ok: lintian finds no error"
+  sed 's/^/    /' "$tmp/lintian"
+fi
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Section)" = games ] && echo "ok: Section games" || bad "Section is '$(field Section)', not games"
+[ "$(field Version)" = "$version" ] && echo "ok: Version $version" || bad "Version is '$(field Version)', not $version"
+[ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 4 ] && echo "ok: a long description" ||
+  bad "the description has no long part"
+
+dpkg-deb -x "$deb" "$tmp/root"
+exe=$tmp/root/usr/games/trivola4
+[ -x "$exe" ] || fail "the package has no usr/games/trivola4"
+depends=$(field Depends)
+echo "Depends: $depends"
+# The libraries the program links, looked up as the loader would, and the
+# packages that hold them.
+while read -r soname; do
+  path=$(ldconfig -p | awk -v n="$soname" '$1 == n && !found { print $NF; found = 1 }')
+  [ -n "$path" ] || { bad "the program needs $soname, which this machine does not have"; continue; }
+  owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null || true)
+  owner=${owner%%:*}
+  [ -n "$owner" ] || { bad "no package holds $path"; continue; }
+  if printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//; s/:.*//' | grep -qx "$owner"; then
+    echo "ok: $soname is in $owner, a dependency"
+  else
+    bad "the program needs $soname from $owner, which Depends does not name"
+  fi
+done < <(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+
+# The system's shared libraries, not copies linked in.
+for lib in libSDL2-2.0.so.0 libpng16.so.16; do
+  readelf -d "$exe" | grep -q "(NEEDED).*\[$lib\]" && echo "ok: links the system's $lib" ||
+    bad "the program does not link the shared $lib"
+done
+
+zcat "$tmp/root/usr/share/doc/trivola4/changelog.gz" | head -1 | grep -q "^trivola4 ($version) " &&
+  echo "ok: the changelog's latest entry is $version" || bad "the changelog's latest entry is not version $version"
+
+[ "$failures" = 0 ] || fail "$failures check(s) failed"
