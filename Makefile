@@ -53,13 +53,14 @@ bench-build:
 # make install [PREFIX=/usr/local] [DESTDIR=]: installs the program, its menu
 # entry, icons, manual page and documents. make package: a .deb, left in
 # build-dist/. Both build in build-dist/, linking the system's shared
-# libraries (cmake/dist-build.cmake); the build/ that make run and make test
+# libraries, as distributions require; the build/ that make run and make test
 # use links libpng, zlib and the C++ runtime statically.
 PREFIX ?= /usr/local
 DIST_BUILD ?= $(BUILD)-dist
+DIST_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_STATIC_LINK=OFF -DTRIVOLA_TESTS=OFF
 
 dist-build: deps
-	@cmake -S . -B $(DIST_BUILD) -C cmake/dist-build.cmake $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(DIST_BUILD) $(DIST_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(DIST_BUILD) -j $(JOBS)
 
 install: dist-build
