@@ -22,9 +22,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# What the package holds, and which of its folders exist before it comes.
+# What the package holds, which of its folders exist before it comes, and
+# every path where a package or its scripts may leave something (dpkg's and
+# apt's own records aside).
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$tmp/paths"
 while read -r p; do [ -e "$p" ] && echo "$p"; done <"$tmp/paths" >"$tmp/existing_before"
+snapshot() {
+  { find /usr /etc /opt /srv /var/lib /var/games /var/opt -xdev \( -path /var/lib/dpkg -o -path /var/lib/apt \) \
+      -prune -o -print 2>/dev/null || true; } | LC_ALL=C sort
+}
+snapshot >"$tmp/before"
 
 failures=0
 bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -52,10 +59,18 @@ installed && bad "dpkg still lists trivola4 as installed"
 left=0
 while read -r p; do
   if [ -e "$p" ] && ! grep -qxF "$p" "$tmp/existing_before"; then
-    echo "    left behind: $p$( [ -d "$p" ] && printf ' (holds: %s)' "$(ls -A "$p" | tr '\n' ' ')")"
+    echo "    left behind: $p"
     left=$((left + 1))
   fi
 done <"$tmp/paths"
+# Anything else new that no installed package owns came from this one's
+# scripts (what another package brought meanwhile is that package's).
+snapshot >"$tmp/after"
+while read -r p; do
+  dpkg -S "$p" >/dev/null 2>&1 && continue
+  echo "    left behind: $p"
+  left=$((left + 1))
+done < <(LC_ALL=C comm -13 "$tmp/before" "$tmp/after")
 [ "$left" = 0 ] && echo "ok: dpkg -r leaves nothing of the package behind" || bad "dpkg -r left $left path(s) behind"
 
 [ "$failures" = 0 ] || fail "$failures check(s) failed"
