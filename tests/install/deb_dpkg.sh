@@ -21,6 +21,7 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap "exit 1" TERM INT HUP  # so that cleanup runs when the test is stopped, too
 
 # What the package holds, which of its folders exist before it comes, and
 # every path where a package or its scripts may leave something (dpkg's and
