@@ -14,11 +14,13 @@ all: build
 
 # The game needs a compiler, CMake, SDL2 and libpng. The installer runs only
 # when configuring fails, so a user whose libraries are there (installed any
-# way at all, no root needed) just builds.
+# way at all, no root needed) just builds. $(call configure_in,FOLDER,OPTIONS)
+configure_in = cmake -S . -B $(1) $(2) $(CMAKE_FLAGS) $(CMAKE_QUIET) || \
+  { echo "make: configuring failed; installing what is missing"; scripts/install-deps.sh && \
+    cmake -S . -B $(1) $(2) $(CMAKE_FLAGS) $(CMAKE_QUIET); }
+
 configure:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) $(CMAKE_QUIET) || \
-	  { echo "make: configuring failed; installing what is missing"; scripts/install-deps.sh && \
-	    cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) $(CMAKE_QUIET); }
+	@$(call configure_in,$(BUILD),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivola4
@@ -59,15 +61,16 @@ PREFIX ?= /usr/local
 DIST_BUILD ?= $(BUILD)-dist
 DIST_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_STATIC_LINK=OFF -DTRIVOLA_TESTS=OFF
 
-dist-build: deps
-	@cmake -S . -B $(DIST_BUILD) $(DIST_FLAGS) $(CMAKE_FLAGS) >/dev/null
+dist-build:
+	@$(call configure_in,$(DIST_BUILD),$(DIST_FLAGS))
 	@cmake --build $(DIST_BUILD) -j $(JOBS)
 
 install: dist-build
 	DESTDIR="$(DESTDIR)" cmake --install $(DIST_BUILD) --prefix "$(PREFIX)"
 
+# CPack works the .deb's Depends out with dpkg-shlibdeps and file.
 package: dist-build
-	@scripts/install-deps.sh --package
+	@command -v dpkg-shlibdeps >/dev/null && command -v file >/dev/null || scripts/install-deps.sh --package
 	cd $(DIST_BUILD) && cpack
 
 # Rewrites the reference pictures after an intended change of a screen.
