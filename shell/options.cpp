@@ -1,11 +1,11 @@
 #include "shell/options.h"
 
-#include <charconv>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "platform/escape.h"
+#include "platform/option_values.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -20,20 +20,6 @@
 namespace trivola {
 
 namespace {
-
-// Latest accepted clock: the end of the year 9999.
-constexpr std::int64_t kMaxClockSeconds = 253402300799;
-constexpr int kMaxScale = 16;
-
-bool parse_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
-  if (text.empty()) return false;
-  std::int64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size()) return false;
-  if (value < lo || value > hi) return false;
-  out = value;
-  return true;
-}
 
 // What the user typed is shown as typed, except control characters (a
 // newline, an escape sequence).
@@ -110,21 +96,19 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
       o.headless = true;
     } else if (arg == "--clock") {
       if (!take_value(v)) return fail("--clock needs a number of seconds");
-      std::int64_t seconds;
-      if (!parse_integer(v, 0, kMaxClockSeconds, seconds))
-        return fail("--clock " + std::string(v) + ": not a number of seconds from 0 to " +
-                    std::to_string(kMaxClockSeconds));
-      o.clock_seconds = seconds;
+      std::string problem;
+      o.clock_seconds = parse_clock_value(v, problem);
+      if (!o.clock_seconds) return fail(problem);
     } else if (arg == "--screenshot") {
       if (!take_value(v)) return fail("--screenshot needs a file name");
       o.screenshot_path = std::string(v);
       if (auto problem = check_screenshot_path(o.screenshot_path); !problem.empty()) return fail(problem);
     } else if (arg == "--scale") {
       if (!take_value(v)) return fail("--scale needs a number");
-      std::int64_t scale;
-      if (!parse_integer(v, 1, kMaxScale, scale))
-        return fail("--scale " + std::string(v) + ": not a whole number from 1 to " + std::to_string(kMaxScale));
-      o.scale = static_cast<int>(scale);
+      std::string problem;
+      const auto scale = parse_scale_value(v, problem);
+      if (!scale) return fail(problem);
+      o.scale = *scale;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--help" || arg == "-h") {
