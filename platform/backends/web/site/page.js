@@ -1,0 +1,293 @@
+// The page around the game. It starts the WebAssembly program with the
+// address's parameters, hands it the keyboard's events, copies its frames
+// into the canvas, fits the canvas to the window, and says when the
+// program has ended. The program calls back through `page` below
+// (web_backend.cpp and web_main.cpp); nothing here runs while the game
+// waits for a key.
+'use strict';
+
+(() => {
+  const kWidth = 640;
+  const kHeight = 480;
+  // What the program prints when it has no screen; said here too for the
+  // browser that cannot run the program at all.
+  const kGraphicsError = "BGI Error: Graphics not initialized (use 'initgraph')";
+  // Flags of the program's answer to a key event (web_keys.cpp).
+  const kKeyTaken = 1;      // the game reads it: the browser must not act on it
+  const kKeyQueued = 2;     // a press went into the type-ahead queue
+  const kKeyFullScreen = 4; // Alt+Enter
+
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const message = document.getElementById('message');
+  const restartButton = document.getElementById('restart');
+  const fullscreenButton = document.getElementById('fullscreen');
+
+  let context = null;
+  let fixedScale = 0;
+  let run = null;          // the running program: { keyboard, key(event) }
+  let earlyKeys = null;    // keys pressed while the program loads
+  let refused = false;
+  let output = [];         // what the program printed on standard output
+
+  // Waiting: the game's blocked call resumes when `wake` is called.
+  let wake = null;
+  let waitingForKey = false;
+
+  // Frames: one copy into the canvas per animation frame at most. A frame
+  // shown when none was drawn in this animation frame is drawn at once;
+  // later ones wait for the next animation frame, merged into one box.
+  let image = null;
+  let pending = null;
+  let frameDrawn = false;
+  let frames = 0;
+
+  function setState(state) {
+    canvas.dataset.state = state;
+  }
+
+  function say(text) {
+    message.textContent = text;
+    showText();
+  }
+
+  // See index.html: the page's text waits for the first frame.
+  function showText() {
+    if (!document.documentElement.classList.contains('starting')) return;
+    document.documentElement.classList.remove('starting');
+    fit();
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // The largest integer scale, in device pixels, at which the picture fits
+  // beside the page's other lines (or the whole screen, in full screen).
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    let scale = fixedScale;
+    if (!scale) {
+      let height = window.innerHeight;
+      if (document.fullscreenElement !== stage) {
+        for (const element of document.body.children) {
+          if (element === stage || element.tagName === 'SCRIPT') continue;
+          const style = getComputedStyle(element);
+          height -= element.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+        }
+      }
+      scale = Math.floor(Math.min(window.innerWidth * ratio / kWidth, height * ratio / kHeight));
+      scale = Math.max(1, scale);
+    }
+    canvas.style.width = `${(kWidth * scale) / ratio}px`;
+    canvas.style.height = `${(kHeight * scale) / ratio}px`;
+  }
+
+  function draw(box) {
+    context.putImageData(image, 0, 0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    frames += 1;
+    canvas.dataset.frames = String(frames);
+    frameDrawn = true;
+    requestAnimationFrame(nextAnimationFrame);
+    if (frames === 1) requestAnimationFrame(showText);
+  }
+
+  function nextAnimationFrame() {
+    frameDrawn = false;
+    if (pending) {
+      const box = pending;
+      pending = null;
+      draw(box);
+    }
+    if (!pending && waitingForKey) setState('waiting');
+  }
+
+  function resume() {
+    if (!wake) return;
+    const done = wake;
+    wake = null;
+    waitingForKey = false;
+    setState('running');
+    done();
+  }
+
+  const page = {
+    // The program opens its screen.
+    start(scale, keyboard, key) {
+      context = canvas.getContext('2d', { alpha: false });
+      if (!context) return false;
+      context.imageSmoothingEnabled = false;
+      fixedScale = scale;
+      fit();
+      run = { keyboard, key };
+      setState('running');
+      const early = earlyKeys || [];
+      earlyKeys = null;
+      if (keyboard) for (const event of early) takeKey(event);
+      return true;
+    },
+
+    // The box x, y, w, h of the frame at `address` in `heap` changed.
+    show(heap, address, x, y, w, h) {
+      if (!image || image.data.buffer !== heap.buffer) {
+        image = new ImageData(new Uint8ClampedArray(heap.buffer, address, kWidth * kHeight * 4), kWidth, kHeight);
+      }
+      if (!frameDrawn) {
+        draw({ x0: x, y0: y, x1: x + w, y1: y + h });
+      } else if (pending) {
+        pending.x0 = Math.min(pending.x0, x);
+        pending.y0 = Math.min(pending.y0, y);
+        pending.x1 = Math.max(pending.x1, x + w);
+        pending.y1 = Math.max(pending.y1, y + h);
+      } else {
+        pending = { x0: x, y0: y, x1: x + w, y1: y + h };
+      }
+    },
+
+    // Resolves at the next key, or after `ms` milliseconds when ms >= 0.
+    wait(ms) {
+      return new Promise((resolve) => {
+        let timer = null;
+        wake = () => {
+          if (timer !== null) clearTimeout(timer);
+          resolve();
+        };
+        if (ms >= 0) {
+          timer = setTimeout(resume, ms);
+        } else {
+          waitingForKey = true;
+          if (!pending) setState('waiting');
+        }
+      });
+    },
+
+    // A bad parameter: the program's message, and nothing runs.
+    refuse(text) {
+      refused = true;
+      earlyKeys = null;
+      setState('refused');
+      say(text);
+    },
+  };
+
+  function takeKey(event) {
+    const answer = run.key(event.code, event.key, event.modifiers, event.repeat);
+    if (answer & kKeyFullScreen) toggleFullScreen();
+    if (answer & kKeyQueued) resume();
+    return answer;
+  }
+
+  function modifiers(event) {
+    // Bits as web_keys.cpp reads them.
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0) |
+      (event.getModifierState('NumLock') ? 32 : 0) | (event.getModifierState('CapsLock') ? 64 : 0);
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (event.isComposing) return;
+    const key = { code: event.code, key: event.key, modifiers: modifiers(event), repeat: event.repeat };
+    if (!run) {
+      // The program is still loading: its keys are kept until it starts.
+      if (earlyKeys && earlyKeys.length < 32) earlyKeys.push(key);
+      return;
+    }
+    if (!run.keyboard) return;
+    if (takeKey(key) & kKeyTaken) event.preventDefault();
+  });
+
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fullscreenButton.addEventListener('click', () => {
+    toggleFullScreen();
+    fullscreenButton.blur();
+  });
+
+  // exit() ends the program by throwing through the browser's event loop;
+  // that is its way out, not an error.
+  const isExit = (value) => value && value.name === 'ExitStatus';
+  window.addEventListener('error', (event) => { if (isExit(event.error)) event.preventDefault(); });
+  window.addEventListener('unhandledrejection', (event) => { if (isExit(event.reason)) event.preventDefault(); });
+
+  function ended(status) {
+    run = null;
+    wake = null;
+    waitingForKey = false;
+    if (refused) return;
+    if (status === 0) {
+      setState('ended');
+      say('The program has ended.');
+      restartButton.hidden = false;
+      restartButton.focus({ preventScroll: true });
+    } else {
+      failed(output.length ? output.join('\n').trim() : `The program stopped with status ${status}.`);
+    }
+  }
+
+  function failed(text) {
+    earlyKeys = null;
+    setState('failed');
+    say(text);
+  }
+
+  function parameters() {
+    // Only the names the program knows: other parameters (a site's own)
+    // are none of its business.
+    const args = [];
+    const query = new URLSearchParams(window.location.search);
+    for (const name of ['clock', 'keys', 'scale']) {
+      const value = query.get(name);
+      if (value !== null) args.push(name, value);
+    }
+    return args;
+  }
+
+  // The module is compiled once and instantiated again for each run.
+  let compiled = null;
+  function compile() {
+    if (!compiled) {
+      const response = fetch('trivola4.wasm', { credentials: 'same-origin' });
+      compiled = WebAssembly.compileStreaming(response)
+        .catch(() => response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+    }
+    return compiled;
+  }
+
+  function start() {
+    output = [];
+    refused = false;
+    earlyKeys = [];
+    setState('starting');
+    window.createTrivola({
+      arguments: parameters(),
+      trivolaPage: page,
+      print: (line) => output.push(line),
+      printErr: (line) => console.warn(line),
+      onExit: ended,
+      instantiateWasm: (imports, receive) => {
+        compile()
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((error) => failed(`${kGraphicsError}\n${error}`));
+        return {};
+      },
+    });
+  }
+
+  restartButton.addEventListener('click', () => {
+    restartButton.hidden = true;
+    say('');
+    start();
+  });
+
+  if (typeof WebAssembly !== 'object' || !canvas || !canvas.getContext) {
+    failed(kGraphicsError);
+  } else if (typeof window.createTrivola !== 'function') {
+    failed(`${kGraphicsError}\n(trivola4.js could not be loaded)`);
+  } else {
+    start();
+  }
+})();
