@@ -29,6 +29,9 @@ Child spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
 // SIGTERM, then SIGKILL if it is still there after a second; reaps it.
 void stop(Child& child);
 
+// `s` as one word for /bin/sh.
+std::string shell_quote(const std::string& s);
+
 // Runs `argv` to completion; its exit status, or -1.
 int run_to_end(const std::vector<std::string>& argv, const std::string& log_path);
 

@@ -1,5 +1,7 @@
 #include "xclient/micro_results.h"
 
+#include "xclient/child_process.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -30,12 +32,6 @@ constexpr Figure kFigures[] = {
     {"BM_Present/one_disc", "present, one disc changed"},
     {"BM_Present/nothing_changed", "present, nothing changed"},
 };
-
-std::string shell_quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 std::string duration_text(double seconds) {
   const double ns = seconds * 1e9;
