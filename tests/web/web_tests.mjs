@@ -1,0 +1,272 @@
+// The browser version in headless Chromium, compared with the desktop
+// program run headless: the same keys and clock must end on the same
+// pixels and messages.
+//
+//   node web_tests.mjs --site DIR --exe TRIVOLA4 CASE
+//
+// Each CASE is one CTest test. Exit status 77 is a skip (no browser, no
+// site), which CI never accepts: there everything is installed.
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+import { serveSite } from '../../scripts/serve-site.mjs';
+import { canvasPicture, findChromium, launchBrowser, pageText, waitForState } from './support/browser.mjs';
+import { kClock, nativeMessage, nativeScreen } from './support/native.mjs';
+import { pictureDifference } from './support/png.mjs';
+
+const kHumanWins = 'j F2 F5 F7 F3 F5 F3 F5 F4';
+const kGraphicsError = "BGI Error: Graphics not initialized (use 'initgraph')";
+
+function assertSamePicture(actual, expected, what) {
+  const difference = pictureDifference(actual, expected);
+  assert.equal(difference, null, `${what}: ${difference}`);
+}
+
+// Playwright's names for the keys of a key script.
+function pressesOf(script) {
+  return script.split(/\s+/).filter(Boolean);
+}
+
+const cases = {
+  // The menu, the credits and the instructions, reached with real keys.
+  async screens_match_headless({ open, exe }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), 'menu');
+    for (const [key, what] of [['p', 'credits'], ['i', 'instructions']]) {
+      await page.keyboard.press(key);
+      await waitForState(page, 'waiting');
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, key), what);
+      await page.keyboard.press('Space');  // back to the menu
+      await waitForState(page, 'waiting');
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, `${key} Space`), `menu after ${what}`);
+    }
+  },
+
+  // Every key of a game typed at once: the type-ahead queue keeps them
+  // while pieces fall, and the game ends where the headless one does.
+  async typed_game_ends_on_headless_screen({ open, exe }) {
+    const page = await open(`?clock=${kClock}`);
+    await waitForState(page, 'waiting');
+    for (const key of pressesOf(kHumanWins)) await page.keyboard.press(key);
+    await waitForState(page, 'waiting', 60000);
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, kHumanWins), 'the finished game');
+  },
+
+  // F5 and F1 at the board play columns 5 and 1, and the browser does not
+  // act on them (reload, help); nor on the other keys the game reads, which
+  // leave the board as it is.
+  async game_keys_are_kept_from_the_browser({ open, exe }) {
+    const page = await open(`?clock=${kClock}`);
+    await waitForState(page, 'waiting');
+    // Registered after the page's own listener, so it sees its verdict.
+    await page.evaluate(() => {
+      window.verdicts = [];
+      window.addEventListener('keydown', (event) => window.verdicts.push([event.key, event.defaultPrevented]));
+    });
+    await page.keyboard.press('j');
+    await waitForState(page, 'waiting');
+    const ignored = ['Tab', 'Backspace', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Enter',
+      'Home', 'End', 'PageUp', 'PageDown', 'F9', 'F10', 'F11', 'F12', 'Shift+Tab', 'Control+F5'];
+    for (const key of ignored) await page.keyboard.press(key);
+    await waitForState(page, 'waiting');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j'), 'the board after keys it ignores');
+    await page.keyboard.press('F5');
+    await waitForState(page, 'waiting', 20000);
+    await page.keyboard.press('F1');
+    await waitForState(page, 'waiting', 20000);
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j F5 F1'), 'the board after F5 and F1');
+    const verdicts = await page.evaluate(() => window.verdicts);
+    // A modifier alone is no key: it stays the browser's.
+    const keys = verdicts.filter(([key]) => !['Shift', 'Control'].includes(key));
+    assert.equal(keys.length, 1 + ignored.length + 2, 'every key event seen');
+    assert.deepEqual(keys.filter(([, prevented]) => !prevented).map(([key]) => key), [],
+      'keys the browser still acted on');
+  },
+
+  // Three screens drawn in one go (keys handed over in one task): the first
+  // frame is copied at once, the two after it at the next animation frame,
+  // as one box holding both.
+  async frames_of_one_animation_frame_are_merged({ open, exe }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    const framesBefore = Number(await page.evaluate(() => document.getElementById('screen').dataset.frames));
+    await page.evaluate(() => {
+      for (const [key, code] of [['p', 'KeyP'], [' ', 'Space'], ['i', 'KeyI']]) {
+        window.dispatchEvent(new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true }));
+      }
+    });
+    await waitForState(page, 'waiting');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p Space i'), 'the last of three screens');
+    const frames = Number(await page.evaluate(() => document.getElementById('screen').dataset.frames));
+    assert.equal(frames - framesBefore, 2, 'canvas copies for three presents in one animation frame');
+  },
+
+  // Waiting at the menu, the page runs nothing: no polling, no animation
+  // loop, no timers. The bound is loose (a static page costs about 1 ms in
+  // 5 s; a polling loop tens of milliseconds).
+  async idle_menu_runs_no_tasks({ open }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    await page.waitForTimeout(500);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const before = await taskSeconds();
+    const frames = await page.evaluate(() => document.getElementById('screen').dataset.frames);
+    await page.waitForTimeout(3000);
+    const spent = (await taskSeconds()) - before;
+    assert.equal(await page.evaluate(() => document.getElementById('screen').dataset.frames), frames, 'frames drawn while idle');
+    assert.ok(spent < 0.015, `the idle page ran tasks for ${(spent * 1000).toFixed(1)} ms in 3 s`);
+  },
+
+  // ?keys= plays a game in real time and ends on the headless screen, with
+  // the end state under the canvas.
+  async keys_parameter_replays_a_game({ open, exe }) {
+    const page = await open(`?clock=${kClock}&keys=${encodeURIComponent(`${kHumanWins} Space`)}`);
+    await waitForState(page, 'ended', 60000);
+    await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0);
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, `${kHumanWins} Space`), 'the replayed game');
+    assert.equal(await pageText(page, 'message'), 'The program has ended.');
+    assert.equal(await page.isVisible('#restart'), true);
+  },
+
+  // A bad parameter gives the command line's message and nothing runs.
+  async bad_parameters_give_the_command_line_message({ open, exe }) {
+    const table = [
+      { query: 'clock=abc', args: ['--clock', 'abc'] },
+      { query: 'clock=-1', args: ['--clock', '-1'] },
+      { query: 'clock=', args: ['--clock', ''] },
+      { query: 'clock=253402300800', args: ['--clock', '253402300800'] },
+      { query: 'scale=0', args: ['--scale', '0'] },
+      { query: 'scale=17', args: ['--scale', '17'] },
+      { query: 'scale=2x', args: ['--scale', '2x'] },
+      { query: 'clock=1%0A2', args: ['--clock', '1\n2'] },
+      { query: `keys=${encodeURIComponent('j F2 zz')}`, args: ['--keys', 'keys'], files: { keys: 'j F2 zz' } },
+      { query: `keys=${encodeURIComponent('j\nF13')}`, args: ['--keys', 'keys'], files: { keys: 'j\nF13' } },
+      { query: `keys=${encodeURIComponent('j 0xZZ')}`, args: ['--keys', 'keys'], files: { keys: 'j 0xZZ' } },
+    ];
+    for (const { query, args, files } of table) {
+      const expected = nativeMessage(exe, args, files);
+      assert.equal(expected.status, 2, `the command line refuses ${args.join(' ')}`);
+      const page = await open(`?${query}`);
+      assert.equal(await waitForState(page, ['refused', 'waiting', 'ended', 'failed']), 'refused', query);
+      assert.equal(await pageText(page, 'message'), expected.line, query);
+      await page.waitForTimeout(100);
+      assert.equal(await page.evaluate(() => document.getElementById('screen').dataset.frames), undefined,
+        `${query}: no frame drawn`);
+      await page.close();
+    }
+  },
+
+  // S ends the program: the last frame stays, the page says so, and the
+  // button starts the game again at the menu, with the keyboard working.
+  async s_ends_and_the_button_restarts({ open, exe }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    await page.keyboard.press('s');
+    await waitForState(page, 'ended');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), 'the last frame after S');
+    assert.equal(await pageText(page, 'message'), 'The program has ended.');
+    await page.keyboard.press('p');  // the program has ended: no key reaches it
+    await page.waitForTimeout(200);
+    assert.equal(await waitForState(page, ['ended']), 'ended');
+    await page.click('#restart');
+    await waitForState(page, 'waiting');
+    assert.equal(await page.isVisible('#restart'), false);
+    assert.equal(await pageText(page, 'message'), '');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), 'the menu after starting again');
+    await page.keyboard.press('p');
+    await waitForState(page, 'waiting');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p'), 'credits after starting again');
+  },
+
+  // Without a canvas context or without WebAssembly the page shows the
+  // program's graphics error instead of a game.
+  async no_graphics_shows_the_graphics_error({ open }) {
+    const table = [
+      { what: 'no WebAssembly', script: () => { delete window.WebAssembly; } },
+      { what: 'no 2D context', script: () => { HTMLCanvasElement.prototype.getContext = () => null; } },
+    ];
+    for (const { what, script } of table) {
+      const page = await open('', script);
+      assert.equal(await waitForState(page, ['failed', 'waiting', 'ended']), 'failed', what);
+      assert.equal(await pageText(page, 'message'), kGraphicsError, what);
+      await page.close();
+    }
+  },
+
+  // The canvas takes the largest integer scale that fits, refits when the
+  // window changes, and ?scale= fixes it.
+  async canvas_fits_the_window({ open }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    const cssWidth = () => page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
+    const table = [
+      { width: 800, height: 700, scale: 1 },
+      { width: 1400, height: 1200, scale: 2 },
+      { width: 2000, height: 1200, scale: 2 },
+      { width: 2000, height: 1700, scale: 3 },
+      { width: 500, height: 400, scale: 1 },
+    ];
+    for (const { width, height, scale } of table) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width === w,
+        640 * scale, { timeout: 2000 }).catch(() => {});
+      assert.equal(await cssWidth(), 640 * scale, `${width}x${height}`);
+    }
+    const fixed = await open('?scale=3');
+    await waitForState(fixed, 'waiting');
+    assert.equal(await fixed.evaluate(() => document.getElementById('screen').getBoundingClientRect().width), 1920);
+    assert.equal(await fixed.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering), 'pixelated');
+  },
+};
+
+async function main() {
+  const { values, positionals } = parseArgs({
+    options: { site: { type: 'string' }, exe: { type: 'string' } },
+    allowPositionals: true,
+  });
+  const name = positionals[0];
+  if (!cases[name]) {
+    console.error(`usage: node web_tests.mjs --site DIR --exe TRIVOLA4 CASE\ncases: ${Object.keys(cases).join(' ')}`);
+    return 2;
+  }
+  const missing = [];
+  if (!values.site || !existsSync(`${values.site}/index.html`)) missing.push(`the site (${values.site}; make web)`);
+  if (!values.exe || !existsSync(values.exe)) missing.push(`the program (${values.exe})`);
+  if (!findChromium()) missing.push('chromium');
+  if (missing.length) {
+    console.error(`web tests: missing ${missing.join(', ')}`);
+    // CI installs everything: there a missing piece is a failure.
+    return process.env.CI === 'true' ? 1 : 77;
+  }
+  // Served under a path of its own, as a site would host it.
+  const { server, url } = await serveSite(values.site, { prefix: '/games/trivola4/' });
+  const browser = await launchBrowser();
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const errors = [];
+  const open = async (query, initScript) => {
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(String(error)));
+    if (initScript) await page.addInitScript(initScript);
+    await page.goto(url + query);
+    return page;
+  };
+  try {
+    await cases[name]({ open, exe: resolve(values.exe), url });
+    assert.deepEqual(errors, [], 'errors in the page');
+    console.log(`${name}: passed`);
+    return 0;
+  } catch (error) {
+    console.error(`${name}: FAILED\n${error.stack || error}`);
+    return 1;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+process.exitCode = await main();
