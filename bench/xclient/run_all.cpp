@@ -3,7 +3,7 @@
 // latency, the fall of pieces), runs the microbenchmarks, and prints one
 // table. Logs go to logs/ beside this program.
 //
-//   run_all [--runs N] [--starts N] [--idle SECONDS] [--tries N] [--quick] [--no-micro] [--all-real-time]
+//   run_all [--runs N] [--starts N] [--idle SECONDS] [--tries N] [--quick] [--no-micro] [--no-web] [--all-real-time]
 #include <X11/keysym.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -24,6 +24,7 @@
 #include "xclient/sessions.h"
 #include "xclient/stats.h"
 #include "xclient/table.h"
+#include "xclient/web_results.h"
 #include "xclient/xvfb_server.h"
 
 namespace trivola::bench {
@@ -36,6 +37,7 @@ struct Settings {
   int tries = 30;
   bool quick = false;
   bool micro = true;
+  bool web = true;
   // Diagnosis: the programs and the X server inherit the observer's
   // real-time priority, so that other load on the machine cannot delay them.
   bool all_real_time = false;
@@ -58,9 +60,10 @@ Settings parse(int argc, char** argv) {
     else if (a == "--tries") s.tries = std::max(1, std::atoi(value()));
     else if (a == "--quick") { s.quick = true; s.runs = 2; s.starts = 3; s.idle_seconds = 2; s.tries = 8; }
     else if (a == "--no-micro") s.micro = false;
+    else if (a == "--no-web") s.web = false;
     else if (a == "--all-real-time") s.all_real_time = true;
     else {
-      std::fprintf(stderr, "usage: run_all [--runs N] [--starts N] [--idle SECONDS] [--tries N] [--quick] [--no-micro] [--all-real-time]\n");
+      std::fprintf(stderr, "usage: run_all [--runs N] [--starts N] [--idle SECONDS] [--tries N] [--quick] [--no-micro] [--no-web] [--all-real-time]\n");
       std::exit(2);
     }
   }
@@ -293,6 +296,11 @@ int run(int argc, char** argv) {
   if (settings.micro) {
     progress("microbenchmarks");
     add_micro_rows(table, run_micro_bench(MICRO_BENCH_EXE, logs + "/micro_bench.log", settings.quick));
+  }
+  if (settings.web) {
+    progress("the browser version, in headless Chromium");
+    add_web_rows(table, WebBench{NODE_EXE, WEB_BENCH_SCRIPT, WEB_SITE_DIR, TRIVOLA_EXE}, logs + "/web_bench.log",
+                 settings.quick);
   }
   std::cout << table.render();
   return 0;

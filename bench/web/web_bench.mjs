@@ -1,0 +1,202 @@
+// The browser version's figures, side by side with a static page that
+// draws the same menu from a PNG, in one headless Chromium run:
+//   - the site's size, file by file;
+//   - navigation -> complete menu frame on the canvas;
+//   - a key at the menu -> its frame on the canvas, against the browser's
+//     animation-frame interval;
+//   - the page's own task time while it waits at the menu.
+//
+//   node bench/web/web_bench.mjs --site DIR --exe TRIVOLA4 [--loads N] [--keys N] [--idle SECONDS] [--quick] [--rows]
+//
+// --rows prints tab-separated rows (figure, web, static page, ratio) for
+// run_all's table; otherwise a readable table.
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { parseArgs } from 'node:util';
+import { serveSite } from '../../scripts/serve-site.mjs';
+import { canvasPicture, launchBrowser, waitForState } from '../../tests/web/support/browser.mjs';
+import { nativeScreen, nativeScreenshot } from '../../tests/web/support/native.mjs';
+import { pictureDifference } from '../../tests/web/support/png.mjs';
+
+const { values } = parseArgs({
+  options: {
+    site: { type: 'string' }, exe: { type: 'string' }, loads: { type: 'string', default: '15' },
+    keys: { type: 'string', default: '20' }, idle: { type: 'string', default: '10' },
+    quick: { type: 'boolean', default: false }, rows: { type: 'boolean', default: false },
+  },
+});
+const loads = values.quick ? 3 : Number(values.loads);
+const keyPresses = values.quick ? 4 : Number(values.keys);
+const idleSeconds = values.quick ? 2 : Number(values.idle);
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+// The static page: the same picture from a PNG, drawn into a canvas of the
+// same size when it has loaded, stamping the time as the site's page does.
+const kStaticPage = `<!doctype html><html><head><meta charset="utf-8"><title>static</title>
+<style>html,body{margin:0;background:#000}canvas{display:block;margin:auto}</style></head><body>
+<canvas id="screen" width="640" height="480"></canvas><script>
+const canvas = document.getElementById('screen');
+const image = new Image();
+image.onload = () => {
+  canvas.getContext('2d').drawImage(image, 0, 0);
+  window.menuShownAt = performance.now();
+  canvas.dataset.state = 'waiting';
+};
+image.src = 'menu.png';
+</script></body></html>`;
+
+// Stamps, in the page, the moment the canvas first shows a frame with the
+// game waiting for a key (the site's data-state), before any script of the
+// page runs.
+function stampMenu() {
+  const observer = new MutationObserver(() => {
+    const canvas = document.getElementById('screen');
+    if (canvas && canvas.dataset.state === 'waiting' && window.menuShownAt === undefined) {
+      window.menuShownAt = performance.now();
+    }
+  });
+  observer.observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state'] });
+}
+
+async function loadTime(browser, url, menu) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  await page.addInitScript(stampMenu);
+  await page.goto(url);
+  await waitForState(page, 'waiting');
+  await page.waitForFunction(() => window.menuShownAt !== undefined);
+  const ms = await page.evaluate(() => window.menuShownAt);
+  const difference = pictureDifference(await canvasPicture(page), menu);
+  await context.close();
+  if (difference) throw new Error(`${url}: the canvas is not the menu: ${difference}`);
+  return ms;
+}
+
+// Key down -> the frame it causes on the canvas, and the browser's frame
+// interval measured on the same page.
+async function keyLatencies(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  await waitForState(page, 'waiting');
+  await page.evaluate(() => {
+    window.keyTimes = [];
+    window.frameTimes = [];
+    window.addEventListener('keydown', (event) => window.keyTimes.push(event.timeStamp), true);
+    new MutationObserver(() => window.frameTimes.push(performance.now()))
+      .observe(document.getElementById('screen'), { attributes: true, attributeFilter: ['data-frames'] });
+  });
+  const latencies = [];
+  for (let i = 0; i < keyPresses; i += 1) {
+    // P opens the credits, any key brings the menu back: one frame each.
+    for (const key of ['p', 'Space']) {
+      const before = await page.evaluate(() => window.frameTimes.length);
+      await page.keyboard.press(key);
+      await waitForState(page, 'waiting');
+      const [down, frames] = await page.evaluate(() => [window.keyTimes.at(-1), window.frameTimes]);
+      if (frames.length !== before + 1) throw new Error(`${key}: ${frames.length - before} frames instead of 1`);
+      latencies.push(frames.at(-1) - down);
+    }
+  }
+  const interval = await page.evaluate(() => new Promise((resolve) => {
+    const stamps = [];
+    const step = (t) => {
+      stamps.push(t);
+      if (stamps.length < 61) requestAnimationFrame(step);
+      else resolve((stamps.at(-1) - stamps[0]) / 60);
+    };
+    requestAnimationFrame(step);
+  }));
+  await context.close();
+  return { latencies, interval };
+}
+
+async function idleTaskMs(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  await waitForState(page, 'waiting');
+  await page.waitForTimeout(500);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await task();
+  await page.waitForTimeout(idleSeconds * 1000);
+  const ms = ((await task()) - before) * 1000;
+  await context.close();
+  return ms;
+}
+
+function siteSizes(site) {
+  const sizes = {};
+  for (const name of readdirSync(site)) sizes[name] = statSync(join(site, name)).size;
+  return sizes;
+}
+
+async function main() {
+  if (!values.site || !values.exe) {
+    console.error('usage: node bench/web/web_bench.mjs --site DIR --exe TRIVOLA4 [--loads N] [--keys N] [--idle S] [--quick] [--rows]');
+    return 2;
+  }
+  const menu = nativeScreen(values.exe, '');
+  const scratch = mkdtempSync(join(tmpdir(), 'trivola-web-bench-'));
+  const sizes = siteSizes(values.site);
+  try {
+    // Both pages from one server, in one browser, taking turns.
+    const siteDir = join(scratch, 'site');
+    const staticDir = join(scratch, 'static');
+    mkdirSync(siteDir);
+    mkdirSync(staticDir);
+    for (const name of Object.keys(sizes)) copyFileSync(join(values.site, name), join(siteDir, name));
+    writeFileSync(join(staticDir, 'index.html'), kStaticPage);
+    nativeScreenshot(values.exe, '', join(staticDir, 'menu.png'));
+    const { server, url } = await serveSite(scratch);
+    const browser = await launchBrowser();
+    try {
+      const web = [];
+      const still = [];
+      await loadTime(browser, `${url}site/`, menu);  // the first start of the browser's own caches
+      for (let i = 0; i < loads; i += 1) {
+        web.push(await loadTime(browser, `${url}site/`, menu));
+        still.push(await loadTime(browser, `${url}static/`, menu));
+      }
+      const keys = await keyLatencies(browser, `${url}site/`);
+      const idleWeb = await idleTaskMs(browser, `${url}site/`);
+      const idleStatic = await idleTaskMs(browser, `${url}static/`);
+      const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+      const kib = (n) => (n / 1024).toFixed(1);
+      const rows = [];
+      const files = Object.keys(sizes).sort();
+      rows.push([`web: site size, KiB (${files.map((f) => `${f} ${kib(sizes[f])}`).join(', ')}; goal ≤ 150)`, kib(total), '', '']);
+      const w = median(web), s = median(still);
+      rows.push([`web: navigation → complete menu frame on the canvas, ms (median of ${loads}; baseline a static page drawing the menu PNG; goal ≤ 2×)`,
+        w.toFixed(1), s.toFixed(1), `${(w / s).toFixed(2)}×`]);
+      rows.push([`web: key at the menu → its frame on the canvas, ms (median / max of ${keys.latencies.length}; baseline one animation frame; goal ≤ 1 frame)`,
+        `${median(keys.latencies).toFixed(1)} / ${Math.max(...keys.latencies).toFixed(1)}`, keys.interval.toFixed(1),
+        `${(Math.max(...keys.latencies) / keys.interval).toFixed(2)}×`]);
+      rows.push([`web: page task time while waiting ${idleSeconds} s at the menu, ms (baseline the static page; goal: none)`,
+        idleWeb.toFixed(1), idleStatic.toFixed(1), `${(idleWeb / Math.max(idleStatic, 0.001)).toFixed(2)}×`]);
+      if (values.rows) {
+        for (const row of rows) console.log(row.join('\t'));
+      } else {
+        console.log('| figure | web | baseline | ratio |\n| :-- | --: | --: | --: |');
+        for (const row of rows) console.log(`| ${row.join(' | ')} |`);
+        console.log(`\nsamples: navigation web ${web.map((x) => x.toFixed(1)).join(' ')}; static ${still.map((x) => x.toFixed(1)).join(' ')}`);
+        console.log(`key latencies ${keys.latencies.map((x) => x.toFixed(1)).join(' ')}`);
+      }
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+  return 0;
+}
+
+process.exitCode = await main();
