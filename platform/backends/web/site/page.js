@@ -12,7 +12,7 @@
   // What the program prints when it has no screen; said here too for the
   // browser that cannot run the program at all.
   const kGraphicsError = "BGI Error: Graphics not initialized (use 'initgraph')";
-  // Flags of the program's answer to a key event (web_keys.cpp).
+  // Flags of the program's answer to a key event (web_backend.cpp).
   const kKeyTaken = 1;      // the game reads it: the browser must not act on it
   const kKeyQueued = 2;     // a press went into the type-ahead queue
   const kKeyFullScreen = 4; // Alt+Enter
@@ -25,7 +25,8 @@
 
   let context = null;
   let fixedScale = 0;
-  let run = null;          // the running program: { keyboard, key(event) }
+  let run = null;          // the running program: { keyboard, key, click, clickable }
+  let pointer = null;      // where the pointer is over the picture, if it is
   let earlyKeys = null;    // keys pressed while the program loads
   let refused = false;
   let output = [];         // what the program printed on standard output
@@ -104,6 +105,8 @@
       draw(box);
     }
     if (!pending && waitingForKey) setState('waiting');
+    // What can be clicked changes with the screen under a still pointer.
+    if (pointer) pointAt(pointer);
   }
 
   function resume() {
@@ -116,14 +119,14 @@
   }
 
   const page = {
-    // The program opens its screen.
-    start(scale, keyboard, key) {
+    // The program opens its screen; `input` passes events on to it.
+    start(scale, keyboard, input) {
       context = canvas.getContext('2d', { alpha: false });
       if (!context) return false;
       context.imageSmoothingEnabled = false;
       fixedScale = scale;
       fit();
-      run = { keyboard, key };
+      run = { keyboard, ...input };
       setState('running');
       const early = earlyKeys || [];
       earlyKeys = null;
@@ -182,10 +185,10 @@
   }
 
   function modifiers(event) {
-    // Bits as web_keys.cpp reads them.
+    // Bits as browser_keys.h reads them.
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
       (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0) |
-      (event.getModifierState('NumLock') ? 32 : 0) | (event.getModifierState('CapsLock') ? 64 : 0);
+      (event.getModifierState('NumLock') ? 32 : 0);
   }
 
   window.addEventListener('keydown', (event) => {
@@ -198,6 +201,34 @@
     }
     if (!run.keyboard) return;
     if (takeKey(key) & kKeyTaken) event.preventDefault();
+  });
+
+  // The picture's pixel under a pointer event, or null off the picture.
+  function pictureAt(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor(((event.clientX - box.left) * kWidth) / box.width);
+    const y = Math.floor(((event.clientY - box.top) * kHeight) / box.height);
+    return x >= 0 && y >= 0 && x < kWidth && y < kHeight ? { x, y } : null;
+  }
+
+  function pointAt(at) {
+    const hand = run && run.keyboard && at && run.clickable(at.x, at.y);
+    canvas.style.cursor = hand ? 'pointer' : '';
+  }
+
+  // A click (or tap) with the main button is the key of what it is on.
+  canvas.addEventListener('click', (event) => {
+    const at = pictureAt(event);
+    if (event.button !== 0 || !at || !run || !run.keyboard) return;
+    if (run.click(at.x, at.y)) resume();
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    pointer = pictureAt(event);
+    pointAt(pointer);
+  });
+  canvas.addEventListener('pointerleave', () => {
+    pointer = null;
+    pointAt(null);
   });
 
   window.addEventListener('resize', fit);
@@ -215,6 +246,7 @@
 
   function ended(status) {
     run = null;
+    pointAt(null);
     wake = null;
     waitingForKey = false;
     if (refused) return;
