@@ -1,14 +1,17 @@
 # The two commands that matter: `make run` and `make test`. Both set up
 # what is missing first; when everything is there, neither touches the
-# package manager.
+# package manager. `make web-run` serves the browser version.
 BUILD ?= build
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+WEB_SITE = $(abspath $(WEB_BUILD))/site
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 4)
 # Configure output without the progress lines; warnings still show.
 CMAKE_QUIET = --log-level=WARNING
 
-.PHONY: all deps test-deps configure build run test bench bench-build golden install package dist-build clean
+.PHONY: all deps test-deps configure build run test web web-deps web-build web-run bench bench-build golden install package dist-build clean
 
 all: build
 
@@ -31,15 +34,35 @@ run: build
 deps:
 	@scripts/install-deps.sh
 
-# The test tools (GoogleTest, Xvfb, xdotool, valgrind) are looked for first
-# and installed only when one is missing.
+# The test tools (GoogleTest, Xvfb, xdotool, valgrind, and for the browser
+# tests Emscripten, Chromium and Playwright) are looked for first and
+# installed only when one is missing.
 test-deps:
 	@scripts/install-deps.sh --test
 
-test: test-deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTRIVOLA_TESTS=ON $(CMAKE_FLAGS) $(CMAKE_QUIET)
+# The browser tests are among the tests: the site is built first.
+test: test-deps web-build
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTRIVOLA_TESTS=ON -DTRIVOLA_WEB_SITE=$(WEB_SITE) $(CMAKE_FLAGS) $(CMAKE_QUIET)
 	@cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# make web: the browser version, a static site in $(WEB_BUILD)/site/ that
+# any static file server can host at any path; make web-run serves it on
+# localhost. Debian's Emscripten finds its own JavaScript modules through
+# NODE_PATH.
+web: web-deps web-build
+
+web-deps:
+	@scripts/install-deps.sh --web
+
+web-build: export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
+web-build:
+	@emcmake cmake -S . -B $(WEB_BUILD) -DTRIVOLA_WEB=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_QUIET) >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "web: the site is in $(WEB_BUILD)/site/"
+
+web-run: web
+	@node scripts/serve-site.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 # make bench: builds and runs every benchmark and prints one table (about
 # two minutes: docs/PERFORMANCE.md). BENCH_ARGS=--quick for a short run.
@@ -49,7 +72,8 @@ bench: bench-build
 
 bench-build:
 	@scripts/install-deps.sh --bench
-	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_BENCH=ON -DTRIVOLA_TESTS=OFF $(CMAKE_FLAGS) $(CMAKE_QUIET)
+	@$(MAKE) --no-print-directory web-build
+	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_BENCH=ON -DTRIVOLA_TESTS=OFF -DTRIVOLA_WEB_SITE=$(WEB_SITE) $(CMAKE_FLAGS) $(CMAKE_QUIET)
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 
 # make install [PREFIX=/usr/local] [DESTDIR=]: installs the program, its menu
@@ -78,4 +102,4 @@ golden: build
 	scripts/make-golden.sh $(BUILD)/trivola4 tests/golden
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(DIST_BUILD)
+	rm -rf $(BUILD) $(BUILD)-bench $(DIST_BUILD) $(WEB_BUILD)
