@@ -85,6 +85,51 @@ const cases = {
       'keys the browser still acted on');
   },
 
+  // A click on the canvas is the key of what it is on, wherever the canvas
+  // sits and at whatever scale; the pointer is a hand over those parts.
+  async clicks_are_the_keys_they_stand_for({ open, exe }) {
+    const page = await open(`?clock=${kClock}&scale=2`);
+    await waitForState(page, 'waiting');
+    const box = await page.locator('#screen').boundingBox();
+    const at = (x, y) => [box.x + (x + 0.5) * (box.width / 640), box.y + (y + 0.5) * (box.height / 480)];
+    const cursor = () => page.evaluate(() => document.getElementById('screen').style.cursor);
+    await page.mouse.move(...at(300, 200));  // JUEGO
+    assert.equal(await cursor(), 'pointer', 'over a menu item');
+    await page.mouse.click(...at(300, 200));
+    await waitForState(page, 'waiting');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j'), 'the board after a click on JUEGO');
+    await page.mouse.move(...at(600, 20));
+    assert.equal(await cursor(), '', 'over nothing that clicks');
+    await page.mouse.click(...at(600, 20));
+    await page.mouse.click(...at(383, 300));  // column 5
+    await waitForState(page, 'waiting', 20000);
+    await page.mouse.click(...at(135, 300));  // column 1
+    await waitForState(page, 'waiting', 20000);
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j F5 F1'), 'the board after clicks on columns 5 and 1');
+  },
+
+  // Alt+Enter and the button toggle full screen; Alt+Enter is no key for
+  // the game.
+  async full_screen_by_alt_enter_and_the_button({ open, exe }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    const fullScreen = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+    const frames = () => page.evaluate(() => document.getElementById('screen').dataset.frames);
+    const framesBefore = await frames();
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    assert.equal(await fullScreen(), 'stage');
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+    assert.equal(await frames(), framesBefore, 'the menu was not drawn again: Alt+Enter is no key');
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    assert.equal(await fullScreen(), 'stage');
+    await page.keyboard.press('p');  // keys still reach the game
+    await waitForState(page, 'waiting');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p'), 'credits in full screen');
+  },
+
   // Three screens drawn in one go (keys handed over in one task): the first
   // frame is copied at once, the two after it at the next animation frame,
   // as one box holding both.
