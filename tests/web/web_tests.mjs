@@ -130,6 +130,22 @@ const cases = {
     assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p'), 'credits in full screen');
   },
 
+  // Keys pressed while the program still loads are kept for it.
+  async keys_work_as_soon_as_the_page_is_there({ open, exe }) {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const page = await open('', null, {
+      waitUntil: 'domcontentloaded',
+      // The program's code arrives late, as over a slow line.
+      before: (p) => p.route('**/trivola4.wasm', async (route) => { await held; await route.continue(); }),
+    });
+    assert.equal(await waitForState(page, ['starting', 'running', 'waiting']), 'starting');
+    await page.keyboard.press('p');
+    release();
+    await waitForState(page, 'waiting');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p'), 'credits from a key pressed while loading');
+  },
+
   // Three screens drawn in one go (keys handed over in one task): the first
   // frame is copied at once, the two after it at the next animation frame,
   // as one box holding both.
@@ -170,10 +186,10 @@ const cases = {
   // ?keys= plays a game in real time and ends on the headless screen, with
   // the end state under the canvas.
   async keys_parameter_replays_a_game({ open, exe }) {
-    const page = await open(`?clock=${kClock}&keys=${encodeURIComponent(`${kHumanWins} Space`)}`);
+    const page = await open(`?clock=${kClock}&keys=${encodeURIComponent(kHumanWins)}`);
     await waitForState(page, 'ended', 60000);
     await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0);
-    assertSamePicture(await canvasPicture(page), nativeScreen(exe, `${kHumanWins} Space`), 'the replayed game');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, kHumanWins), 'the replayed game');
     assert.equal(await pageText(page, 'message'), 'The program has ended.');
     assert.equal(await page.isVisible('#restart'), true);
   },
@@ -293,11 +309,14 @@ async function main() {
   const browser = await launchBrowser();
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const errors = [];
-  const open = async (query, initScript) => {
+  // `before` prepares the page before it is loaded; `waitUntil` as for
+  // Playwright's goto.
+  const open = async (query, initScript, { before, waitUntil = 'load' } = {}) => {
     const page = await context.newPage();
     page.on('pageerror', (error) => errors.push(String(error)));
     if (initScript) await page.addInitScript(initScript);
-    await page.goto(url + query);
+    if (before) await before(page);
+    await page.goto(url + query, { waitUntil });
     return page;
   };
   try {
