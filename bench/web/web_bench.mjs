@@ -8,8 +8,9 @@
 //
 //   node bench/web/web_bench.mjs --site DIR --exe TRIVOLA4 [--loads N] [--keys N] [--idle SECONDS] [--quick] [--rows]
 //
-// --rows prints tab-separated rows (figure, web, static page, ratio) for
-// run_all's table; otherwise a readable table.
+// --rows prints tab-separated rows (figure, web, baseline, ratio) for
+// run_all's table; otherwise a readable table. The baselines: a static page
+// drawing the menu PNG, and the browser's animation-frame interval.
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -170,17 +171,18 @@ async function main() {
       const idleStatic = await idleTaskMs(browser, `${url}static/`);
       const total = Object.values(sizes).reduce((a, b) => a + b, 0);
       const kib = (n) => (n / 1024).toFixed(1);
-      const rows = [];
-      const files = Object.keys(sizes).sort();
-      rows.push([`web: site size, KiB (${files.map((f) => `${f} ${kib(sizes[f])}`).join(', ')}; goal ≤ 150)`, kib(total), '', '']);
+      const ratio = (a, b) => `${(a / b).toFixed(2)}×`;
+      const rows = [['web: the site, KiB (goal ≤ 150)', kib(total), '-', '-']];
+      for (const name of Object.keys(sizes).sort((a, b) => sizes[b] - sizes[a])) rows.push([`  ${name}`, kib(sizes[name]), '-', '-']);
       const w = median(web), s = median(still);
-      rows.push([`web: navigation → complete menu frame on the canvas, ms (median of ${loads}; baseline a static page drawing the menu PNG; goal ≤ 2×)`,
-        w.toFixed(1), s.toFixed(1), `${(w / s).toFixed(2)}×`]);
-      rows.push([`web: key at the menu → its frame on the canvas, ms (median / max of ${keys.latencies.length}; baseline one animation frame; goal ≤ 1 frame)`,
-        `${median(keys.latencies).toFixed(1)} / ${Math.max(...keys.latencies).toFixed(1)}`, keys.interval.toFixed(1),
-        `${(Math.max(...keys.latencies) / keys.interval).toFixed(2)}×`]);
-      rows.push([`web: page task time while waiting ${idleSeconds} s at the menu, ms (baseline the static page; goal: none)`,
-        idleWeb.toFixed(1), idleStatic.toFixed(1), `${(idleWeb / Math.max(idleStatic, 0.001)).toFixed(2)}×`]);
+      rows.push([`web: navigation → complete menu frame on the canvas, ms (median of ${loads}; goal ≤ 2×)`,
+        w.toFixed(1), s.toFixed(1), ratio(w, s)]);
+      const slowest = Math.max(...keys.latencies);
+      rows.push([`web: key at the menu → its frame on the canvas, median of ${keys.latencies.length}, ms (goal ≤ 1 frame)`,
+        median(keys.latencies).toFixed(1), keys.interval.toFixed(1), ratio(median(keys.latencies), keys.interval)]);
+      rows.push(['  slowest, ms', slowest.toFixed(1), keys.interval.toFixed(1), ratio(slowest, keys.interval)]);
+      rows.push([`web: the page's task time while waiting ${idleSeconds} s at the menu, ms (goal: a static page's)`,
+        idleWeb.toFixed(1), idleStatic.toFixed(1), ratio(idleWeb, Math.max(idleStatic, 0.001))]);
       if (values.rows) {
         for (const row of rows) console.log(row.join('\t'));
       } else {

@@ -146,6 +146,27 @@ const cases = {
     assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p'), 'credits from a key pressed while loading');
   },
 
+  // A screen reader finds the canvas as an image with a name, described by
+  // what the game is and its keys; the page's help line names the keys too.
+  async the_canvas_has_a_text_alternative({ open }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    await page.waitForFunction(() => !document.documentElement.classList.contains('starting'));
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const canvas = nodes.find((n) => n.name && n.name.value === 'TRIVOLA 4, the game screen');
+    assert.ok(canvas, 'an accessible node named after the game');
+    assert.equal(canvas.role.value, 'image');
+    const description = canvas.description ? canvas.description.value : '';
+    for (const words of ['four in a row', 'J plays', 'F1 to F7', 'F8']) {
+      assert.ok(description.includes(words), `the description tells "${words}": ${description}`);
+    }
+    const help = await pageText(page, 'help');
+    for (const key of ['J', 'I', 'P', 'S', 'F1', 'F7', 'F8']) assert.ok(help.includes(key), `the help line names ${key}`);
+    assert.equal(await page.isVisible('#help'), true);
+    assert.equal(await page.title(), 'TRIVOLA 4');
+  },
+
   // Three screens drawn in one go (keys handed over in one task): the first
   // frame is copied at once, the two after it at the next animation frame,
   // as one box holding both.
