@@ -167,6 +167,23 @@ const cases = {
     assert.equal(await page.title(), 'TRIVOLA 4');
   },
 
+  // Any static server: one that sends the program as
+  // application/octet-stream, one that cannot find it.
+  async any_static_server_will_do({ open }) {
+    const served = await open('', null, {
+      before: (p) => p.route('**/trivola4.wasm', async (route) => {
+        const response = await route.fetch();
+        await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+      }),
+    });
+    assert.equal(await waitForState(served, ['waiting', 'failed']), 'waiting', 'the program as application/octet-stream');
+    const missing = await open('', null, {
+      before: (p) => p.route('**/trivola4.wasm', (route) => route.fulfill({ status: 404, body: 'not found' })),
+    });
+    assert.equal(await waitForState(missing, ['waiting', 'failed']), 'failed', 'no program on the server');
+    assert.ok((await pageText(missing, 'message')).startsWith(kGraphicsError));
+  },
+
   // Three screens drawn in one go (keys handed over in one task): the first
   // frame is copied at once, the two after it at the next animation frame,
   // as one box holding both.

@@ -278,13 +278,18 @@
     return args;
   }
 
-  // The module is compiled once and instantiated again for each run.
+  // The module is compiled once and instantiated again for each run. A
+  // server that does not call .wasm files application/wasm gets them
+  // fetched again and compiled from the bytes.
   let compiled = null;
   function compile() {
     if (!compiled) {
-      const response = fetch('trivola4.wasm', { credentials: 'same-origin' });
-      compiled = WebAssembly.compileStreaming(response)
-        .catch(() => response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+      const request = () => fetch('trivola4.wasm', { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) throw new Error(`trivola4.wasm: ${response.status} ${response.statusText}`);
+        return response;
+      });
+      compiled = WebAssembly.compileStreaming(request())
+        .catch(() => request().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
     }
     return compiled;
   }
