@@ -28,6 +28,29 @@ function pressesOf(script) {
   return script.split(/\s+/).filter(Boolean);
 }
 
+// Page coordinates of a picture pixel's centre, wherever and however large
+// the canvas is shown.
+async function pictureToPage(page) {
+  const box = await page.locator('#screen').boundingBox();
+  return (x, y) => [box.x + ((x + 0.5) * box.width) / 640, box.y + ((y + 0.5) * box.height) / 480];
+}
+
+// Waits until the canvas shows what the headless program shows after
+// `script`, the page waiting for a key.
+async function waitForFrames(page, exe, script, timeout = 20000) {
+  const expected = nativeScreen(exe, script);
+  const until = Date.now() + timeout;
+  for (;;) {
+    const state = await page.evaluate(() => document.getElementById('screen').dataset.state);
+    if (state === 'waiting' && pictureDifference(await canvasPicture(page), expected) === null) return;
+    if (Date.now() > until) {
+      assertSamePicture(await canvasPicture(page), expected, `after ${script || 'nothing'}`);
+      return;
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
 const cases = {
   // The menu, the credits and the instructions, reached with real keys.
   async screens_match_headless({ open, exe }) {
@@ -106,6 +129,87 @@ const cases = {
     await page.mouse.click(...at(135, 300));  // column 1
     await waitForState(page, 'waiting', 20000);
     assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j F5 F1'), 'the board after clicks on columns 5 and 1');
+  },
+
+  // With the mouse alone, at two scales: a whole game ends on the headless
+  // run's screen, the result line and the credits go back to the menu on a
+  // click, and what is no click (the margin, other buttons, the wheel, a
+  // drag) gives no key at all: not even a redrawn menu.
+  async mouse_plays_like_the_window({ open, exe }) {
+    for (const scale of [1, 2]) {
+      const page = await open(`?clock=${kClock}&scale=${scale}`);
+      await waitForState(page, 'waiting');
+      let at = await pictureToPage(page);
+      const frames = () => page.evaluate(() => document.getElementById('screen').dataset.frames);
+      const before = await frames();
+      const box = await page.locator('#screen').boundingBox();
+      await page.mouse.click(box.x - 10, box.y + 200 * scale);  // the black margin beside JUEGO
+      await page.mouse.click(...at(300, 197), { button: 'right' });
+      await page.mouse.click(...at(300, 197), { button: 'middle' });
+      await page.mouse.move(...at(300, 197));
+      await page.mouse.wheel(0, 120);
+      // The wheel may scroll a page taller than the window, as it would anywhere.
+      await page.waitForTimeout(100);
+      at = await pictureToPage(page);
+      await page.mouse.move(...at(300, 197));
+      await page.mouse.down();
+      await page.mouse.move(...at(320, 222), { steps: 5 });  // onto INSTRUCCIONES
+      await page.mouse.up();
+      await page.mouse.click(...at(330, 108));  // the menu's heading
+      await page.waitForTimeout(300);
+      assert.equal(await frames(), before, `scale ${scale}: something that is no click gave a key`);
+      at = await pictureToPage(page);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), `scale ${scale}: the menu`);
+
+      await page.mouse.click(...at(300, 197));  // JUEGO
+      // A click means what is on the screen when it is made: the board first.
+      await waitForFrames(page, exe, 'j');
+      const game = [2, 5, 7, 3, 5, 3, 5, 4];
+      for (const [i, c] of game.entries()) await page.mouse.click(...at(135 + 62 * (c - 1), [126, 300, 440][i % 3]));
+      await waitForFrames(page, exe, kHumanWins, 60000);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, kHumanWins), `scale ${scale}: the clicked game`);
+      await page.mouse.click(...at(600, 300));  // anywhere on the result line's picture: beside the board
+      await waitForFrames(page, exe, `${kHumanWins} Enter`);
+      await page.mouse.click(...at(320, 247));  // PROGRAMADORES
+      await waitForFrames(page, exe, `${kHumanWins} Enter p`);
+      await page.mouse.click(...at(20, 240));  // anywhere on the credits
+      await waitForFrames(page, exe, `${kHumanWins} Enter p Enter`);
+      await page.close();
+    }
+  },
+
+  // On a phone held upright: the picture fills the width, a tap is a click
+  // at once, and the canvas leaves no gesture to the browser (no scrolling,
+  // no double-tap zoom under it).
+  async taps_on_a_phone({ browser, url, exe }) {
+    const context = await browser.newContext({
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    });
+    try {
+      const page = await context.newPage();
+      await page.goto(`${url}?clock=${kClock}`);
+      await waitForState(page, 'waiting');
+      const box = await page.locator('#screen').boundingBox();
+      assert.equal(Math.round(box.width), 390, 'the picture fills the width');
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).touchAction), 'none');
+      const at = await pictureToPage(page);
+      const started = Date.now();
+      await page.touchscreen.tap(...at(300, 197));  // JUEGO
+      await waitForFrames(page, exe, 'j');
+      assert.ok(Date.now() - started < 2000, 'a tap took its time to count');
+      const game = [2, 5, 7, 3, 5, 3, 5, 4];
+      for (const [i, c] of game.entries()) await page.touchscreen.tap(...at(135 + 62 * (c - 1), [126, 300, 440][i % 3]));
+      await waitForFrames(page, exe, kHumanWins, 60000);
+      // Two quick taps on the result line: the first is its key, the
+      // second the menu's (no item there), and the page did not zoom.
+      await page.touchscreen.tap(...at(600, 20));
+      await page.touchscreen.tap(...at(600, 20));
+      await waitForFrames(page, exe, `${kHumanWins} Enter`);
+      assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'a double tap zoomed the page');
+      assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
+    } finally {
+      await context.close();
+    }
   },
 
   // Alt+Enter and the button toggle full screen; Alt+Enter is no key for
@@ -358,7 +462,7 @@ async function main() {
     return page;
   };
   try {
-    await cases[name]({ open, exe: resolve(values.exe), url });
+    await cases[name]({ open, exe: resolve(values.exe), url, browser });
     assert.deepEqual(errors, [], 'errors in the page');
     console.log(`${name}: passed`);
     return 0;

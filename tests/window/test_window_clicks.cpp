@@ -170,9 +170,9 @@ TEST_P(WindowClicks, MarginsOtherButtonsWheelAndDragsAreNoKeys) {
   still_shows(menu_, "the wheel over JUEGO");
   click(kMenuTitle);
   still_shows(menu_, "a click on the menu's title");
-  const Point far = in_window({500, 400});
-  ASSERT_TRUE(x_.drag(window_, juego.x, juego.y, far.x, far.y, &error)) << error;
-  still_shows(menu_, "a drag from JUEGO");
+  const Point instrucciones = in_window(kInstrucciones);
+  ASSERT_TRUE(x_.drag(window_, juego.x, juego.y, instrucciones.x, instrucciones.y, &error)) << error;
+  still_shows(menu_, "a drag from JUEGO onto INSTRUCCIONES");
   // The picture's own points still click, through the letterbox.
   click(kJuego);
   EXPECT_TRUE(shows(screen_after(ch('j')))) << "a click on JUEGO in the letterboxed window did not open the board";

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/backends/web/browser_keys.h"
+#include "platform/click_regions.h"
 #include "platform/palette_scaler.h"
 
 namespace trivola {
@@ -47,7 +48,8 @@ EM_JS(int, page_start, (int scale, int keyboard, char* text, int size), {
   };
   const click = (x, y) => _trivola_web_click(x, y, 1) !== 0;
   const clickable = (x, y) => _trivola_web_click(x, y, 0) !== 0;
-  return Module["trivolaPage"].start(scale, keyboard !== 0, { key, click, clickable }) ? 1 : 0;
+  const region = (x, y) => _trivola_web_click(x, y, 2);
+  return Module["trivolaPage"].start(scale, keyboard !== 0, { key, click, clickable, region }) ? 1 : 0;
 });
 
 EM_JS(void, page_show, (const void* pixels, int x, int y, int w, int h), {
@@ -125,8 +127,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int trivola_web_key(const char* code, const char
   return answer;
 }
 
-// A click at (x, y) of the picture (`queue` set), or the question whether
-// one would give a key there (for the pointer's shape).
-extern "C" EMSCRIPTEN_KEEPALIVE int trivola_web_click(int x, int y, int queue) {
-  return (queue ? trivola::click_at(x, y) : trivola::clickable_at(x, y)) ? 1 : 0;
+// At (x, y) of the picture, by `what`: 1 queues a click there; 0 asks
+// whether one would give a key (for the pointer's shape); 2 gives the key
+// as a number, 0 for none (so that a press and its release can be told to
+// be on the same thing).
+extern "C" EMSCRIPTEN_KEEPALIVE int trivola_web_click(int x, int y, int what) {
+  switch (what) {
+    case 1: return trivola::click_at(x, y) ? 1 : 0;
+    case 2: {
+      const auto press = trivola::click_region_at(x, y);
+      return press ? 0x10000 | (press->scan << 8) | press->code : 0;
+    }
+    default: return trivola::clickable_at(x, y) ? 1 : 0;
+  }
 }

@@ -25,7 +25,7 @@
 
   let context = null;
   let fixedScale = 0;
-  let run = null;          // the running program: { keyboard, key, click, clickable }
+  let run = null;          // the running program: { keyboard, key, click, clickable, region }
   let pointer = null;      // where the pointer is over the picture, if it is
   let earlyKeys = null;    // keys pressed while the program loads
   let refused = false;
@@ -68,9 +68,19 @@
   }
 
   // The largest integer scale, in device pixels, at which the picture fits
-  // beside the page's other lines (or the whole screen, in full screen).
+  // beside the page's other lines (or the whole screen, in full screen). A
+  // window held upright and narrower than the picture (a phone) gets the
+  // picture across its whole width instead, still without smoothing.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
+    // The layout's width, which a phone keeps at its own even while the
+    // picture is still wider than it (innerWidth would follow the zoom).
+    const width = document.documentElement.clientWidth;
+    if (!fixedScale && width < kWidth && window.innerHeight > width) {
+      canvas.style.width = `${width}px`;
+      canvas.style.height = `${(width * kHeight) / kWidth}px`;
+      return;
+    }
     let scale = fixedScale;
     if (!scale) {
       let height = window.innerHeight;
@@ -216,12 +226,28 @@
     canvas.style.cursor = hand ? 'pointer' : '';
   }
 
-  // A click (or tap) with the main button is the key of what it is on.
-  canvas.addEventListener('click', (event) => {
+  // A click or a tap with the main button is the key of what it is on,
+  // taken as the finger or button comes up (no waiting to see whether a
+  // second tap follows). A press that ends elsewhere is a drag, not a
+  // click; other buttons and the wheel are nothing.
+  const kSlack = 8;  // picture pixels a click may wander
+  let press = null;
+  canvas.addEventListener('pointerdown', (event) => {
+    press = null;
     const at = pictureAt(event);
-    if (event.button !== 0 || !at || !run || !run.keyboard) return;
+    if (!event.isPrimary || event.button !== 0 || !at || !run || !run.keyboard) return;
+    press = { at, region: run.region(at.x, at.y), id: event.pointerId };
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    const started = press;
+    press = null;
+    const at = pictureAt(event);
+    if (!started || started.id !== event.pointerId || !at || !run || !run.keyboard) return;
+    if (Math.abs(at.x - started.at.x) > kSlack || Math.abs(at.y - started.at.y) > kSlack) return;
+    if (!started.region || run.region(at.x, at.y) !== started.region) return;
     if (run.click(at.x, at.y)) resume();
   });
+  canvas.addEventListener('pointercancel', () => { press = null; });
   canvas.addEventListener('pointermove', (event) => {
     pointer = pictureAt(event);
     pointAt(pointer);
