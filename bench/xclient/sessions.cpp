@@ -35,7 +35,7 @@ Rect Session::window_area(const Rect& root_area) const {
 
 std::optional<Startup> Session::start(const std::string& display, std::string& error) {
   watch_.discard_pending();
-  child_ = spawn(program_.argv, {{"DISPLAY", display}, {"SDL_VIDEODRIVER", "x11"}}, log_path_);
+  child_ = spawn(program_.argv, {{"DISPLAY", display}}, log_path_);
   if (child_.pid <= 0) {
     error = "cannot start " + program_.argv[0];
     return std::nullopt;

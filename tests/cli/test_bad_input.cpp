@@ -31,7 +31,7 @@ const std::string kUsageLine = "usage: trivola4";
 
 ProcessOptions without_display() {
   ProcessOptions options;
-  options.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::string("x11")}};
+  options.env = no_display_env();
   return options;
 }
 

@@ -108,6 +108,14 @@ void close_inherited_fds(const std::vector<int>& keep) {
 
 }  // namespace
 
+Environment no_display_env() {
+  return {{"DISPLAY", std::nullopt},
+          {"WAYLAND_DISPLAY", std::nullopt},
+          {"WAYLAND_SOCKET", std::nullopt},
+          {"SDL_VIDEODRIVER", std::nullopt},
+          {"XDG_RUNTIME_DIR", std::nullopt}};
+}
+
 std::string temp_dir() {
   const char* dir = std::getenv("TMPDIR");
   return dir && *dir ? dir : "/tmp";

@@ -27,13 +27,15 @@ struct ProcessResult {
   std::string describe() const;
 };
 
+// Changes to an environment: a variable set (value) or removed (nullopt).
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 struct ProcessOptions {
   // Fed to standard input, which then reads as ended. Without it standard
   // input is /dev/null.
   std::optional<std::string> stdin_text;
-  // Variables to set (value) or remove (nullopt), over the test's own
-  // environment.
-  std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  // Applied over the test's own environment.
+  Environment env;
   std::string working_dir;  // empty: the test's own
   // Descriptors the child keeps (all others beyond 0-2 are closed), such
   // as the write end of a pipe it reports through.
@@ -78,6 +80,11 @@ class Process {
 
 // Starts, waits and collects in one step.
 ProcessResult run(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// What a user without a graphical session has (a text console, ssh without
+// X forwarding): no display of either kind, no login session's runtime
+// folder, no video driver named.
+Environment no_display_env();
 
 // The directory for temporary test files ($TMPDIR or /tmp).
 std::string temp_dir();

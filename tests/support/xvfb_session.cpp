@@ -405,12 +405,12 @@ bool start_xvfb(Process& server, std::string& display, std::string& error, int w
 }
 
 std::vector<std::pair<std::string, std::optional<std::string>>> window_env(const std::string& display) {
-  // Only this server: no Wayland, no other X display, no window manager's
-  // input method that might not be there.
-  return {{"DISPLAY", display},
-          {"WAYLAND_DISPLAY", std::nullopt},
-          {"SDL_VIDEODRIVER", std::string("x11")},
-          {"XMODIFIERS", std::nullopt}};
+  // The display a user's session names, and nothing of the test's own
+  // session: not its Wayland compositor (which SDL would take instead of
+  // this server when the test runs under one), not its input method (its
+  // XMODIFIERS names a server that this display knows nothing of). The
+  // video driver is SDL's own choice, as it is for a user.
+  return {{"DISPLAY", display}, {"WAYLAND_DISPLAY", std::nullopt}, {"XMODIFIERS", std::nullopt}};
 }
 
 std::optional<WindowImage> XvfbSession::wait_for_image(WindowId window,

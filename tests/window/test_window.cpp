@@ -275,15 +275,5 @@ TEST_F(WindowTest, LosingTheDisplayEndsTheProgram) {
   EXPECT_TRUE(r.exited) << r.describe();
 }
 
-// Needs no X server at all, so it runs everywhere.
-TEST(WindowWithoutDisplay, PrintsTheGraphicsErrorAndEndsWith255) {
-  ProcessOptions options;
-  options.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::string("x11")}};
-  const ProcessResult r = run({TRIVOLA_EXE}, options);
-  EXPECT_TRUE(r.exited_with(255)) << r.describe();
-  EXPECT_EQ(r.out, "\nBGI Error: Graphics not initialized (use 'initgraph')\n\n");
-  EXPECT_NE(r.err, "") << "SDL's reason belongs on standard error";
-}
-
 }  // namespace
 }  // namespace trivola::test

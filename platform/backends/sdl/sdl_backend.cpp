@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/backends/sdl/sdl_keys.h"
+#include "platform/backends/sdl/sdl_video.h"
 #include "platform/click_regions.h"
 #include "platform/letterbox.h"
 #include "platform/palette_scaler.h"
@@ -130,10 +131,7 @@ bool SdlBackend::start(std::string& error) {
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   // Leave the screen saver alone while the game sits in a menu.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!start_sdl_video(error)) return false;
 
   const int scale = options_.scale > 0 ? options_.scale : fitting_scale();
   // Hidden until its way of drawing is settled: a renderer may have to
