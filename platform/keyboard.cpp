@@ -127,8 +127,10 @@ std::optional<KeyPress> control_symbol(char32_t symbol) {
 
 KeyOutcome KeyTranslator::key_down(const KeyDown& key) {
   // Unless this turns out to be a plain printable key, the key down decides
-  // the whole press and its text must not count again.
-  swallow_text_ = true;
+  // the whole press, and the character it types, if any, must not count
+  // again. Keys without a character (F1, Enter, the arrows) type no text:
+  // text after them is someone else's.
+  swallow_text_ = key.symbol >= 0x20 && key.symbol != 0x7F;
 
   const bool enter = key.key == Key::enter || key.key == Key::kp_enter;
   if (enter && key.alt) {
@@ -162,6 +164,8 @@ KeyOutcome KeyTranslator::key_down(const KeyDown& key) {
   swallow_text_ = false;
   return {};
 }
+
+void KeyTranslator::key_up() { swallow_text_ = false; }
 
 KeyOutcome KeyTranslator::text(std::string_view utf8) {
   if (swallow_text_) {

@@ -6,9 +6,11 @@
 // Systems report a printable key twice: a key down, then the text it typed.
 // Characters are taken from the text (so Shift, Caps Lock, dead keys and
 // keyboard layouts behave as the user expects), everything else from the key
-// down. When a key down has already decided what a key means (Alt+X,
-// Ctrl+X), the text that follows it is swallowed, so one press never gives
-// two keys.
+// down. When a key down that types a character has already decided what
+// the key means (Alt+X, Ctrl+X), the text that comes right after it is
+// swallowed, so one press never gives two keys. Only that text: an input
+// method commits its text later, with no key down of its own, and that text
+// counts even after a key that types nothing (F1, Enter).
 #pragma once
 
 #include <cstdint>
@@ -61,10 +63,14 @@ class KeyTranslator {
   // Feed key downs and typed text in the order the system delivers them.
   KeyOutcome key_down(const KeyDown& key);
   KeyOutcome text(std::string_view utf8);
+  // A key came up: by then the text of the key down before it, if it had
+  // any, has come.
+  void key_up();
 
  private:
-  // Set by a key down that stands for the whole press; cleared by the next
-  // key down, so that it only ever eats that key's own text.
+  // Set by a key down that types a character but stands for the whole
+  // press; cleared by the next event of any kind, so that it only ever eats
+  // that key's own text.
   bool swallow_text_ = false;
 };
 

@@ -202,6 +202,29 @@ bool XvfbSession::focus(WindowId window) {
   return focused == window;
 }
 
+bool XvfbSession::unbind_keysym(const std::string& keysym) {
+  if (!connection_) return false;
+  Display* d = dpy(connection_);
+  const KeySym wanted = XStringToKeysym(keysym.c_str());
+  if (wanted == NoSymbol) return false;
+  int first = 0, last = 0;
+  XDisplayKeycodes(d, &first, &last);
+  int per_code = 0;
+  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(first), last - first + 1, &per_code);
+  if (!map) return false;
+  for (int code = first; code <= last; ++code) {
+    KeySym* syms = map + static_cast<std::ptrdiff_t>(code - first) * per_code;
+    bool bound = false;
+    for (int i = 0; i < per_code; ++i) bound = bound || syms[i] == wanted;
+    if (!bound) continue;
+    for (int i = 0; i < per_code; ++i) syms[i] = NoSymbol;
+    XChangeKeyboardMapping(d, code, per_code, syms, 1);
+  }
+  XFree(map);
+  XSync(d, False);
+  return true;
+}
+
 bool XvfbSession::resize(WindowId window, int width, int height) {
   if (!connection_) return false;
   Display* d = dpy(connection_);
@@ -317,6 +340,7 @@ WindowId XvfbSession::wait_for_window(const std::string&, std::chrono::milliseco
 bool XvfbSession::window_exists(WindowId) { return false; }
 std::optional<std::pair<int, int>> XvfbSession::window_size(WindowId) { return std::nullopt; }
 bool XvfbSession::focus(WindowId) { return false; }
+bool XvfbSession::unbind_keysym(const std::string&) { return false; }
 bool XvfbSession::resize(WindowId, int, int) { return false; }
 bool XvfbSession::close_window(WindowId) { return false; }
 void XvfbSession::watch_window_manager_requests() {}

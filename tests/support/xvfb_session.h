@@ -77,6 +77,10 @@ class XvfbSession {
   bool click(WindowId window, int x, int y, int button = 1, std::string* error = nullptr);
   // Presses the main button at (x0, y0), moves to (x1, y1) and releases.
   bool drag(WindowId window, int x0, int y0, int x1, int y1, std::string* error = nullptr);
+  // Takes `keysym` (such as "p") off every key of the keyboard map. xdotool
+  // then types it on a spare key that SDL does not know, so that SDL gives
+  // its text alone, with no key down: as an input method commits text.
+  bool unbind_keysym(const std::string& keysym);
   // Moves the window to the screen's top-left corner and resizes it, as a
   // user dragging its border would. Only what is on the screen can be
   // captured.

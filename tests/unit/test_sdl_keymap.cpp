@@ -228,6 +228,31 @@ TEST(SdlKeymap, CharactersComeFromTextExactlyOnce) {
   });
 }
 
+TEST(SdlKeymap, TextAnInputMethodCommitsAfterAKeyIsNotSwallowed) {
+  // An input method (IBus, Fcitx) takes the keys it composes with: SDL then
+  // sends their text later, with no key down of its own. Only the text
+  // that comes right after a key down can be that key's.
+  const SDL_Event e_acute = text("\xC3\xA9");
+  expect_cases({
+      {"F1, then e acute", {down(SDLK_F1, SDL_SCANCODE_F1), e_acute}, {ext(0x3B), ch(0x82)}},
+      {"F1 down and up, then e acute", {down(SDLK_F1, SDL_SCANCODE_F1), up(SDLK_F1, SDL_SCANCODE_F1), e_acute},
+       {ext(0x3B), ch(0x82)}},
+      {"F8, then n tilde", {down(SDLK_F8, SDL_SCANCODE_F8), text("\xC3\xB1")}, {ext(0x42), ch(0xA4)}},
+      {"Enter, then e acute", {down(SDLK_RETURN, SDL_SCANCODE_RETURN), e_acute}, {ch(13), ch(0x82)}},
+      {"Esc, then p", {down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), text("p")}, {ch(27), ch('p')}},
+      {"Down, then e acute", {down(SDLK_DOWN, SDL_SCANCODE_DOWN), e_acute}, {ext(0x50), ch(0x82)}},
+      {"keypad 8 navigating, then e acute", {down(SDLK_KP_8, SDL_SCANCODE_KP_8), e_acute}, {ext(0x48), ch(0x82)}},
+      // A key that types a character keeps its own text from counting, and
+      // only that: once it is up, what comes is new.
+      {"Alt+Q, its text, then e acute", {down(SDLK_q, SDL_SCANCODE_Q, KMOD_LALT), text("q"), e_acute},
+       {ext(0x10), ch(0x82)}},
+      {"Alt+Q up, then q committed",
+       {down(SDLK_q, SDL_SCANCODE_Q, KMOD_LALT), up(SDLK_q, SDL_SCANCODE_Q), text("q")}, {ext(0x10), ch('q')}},
+      {"Ctrl+A (no text) up, then e acute",
+       {down(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL), up(SDLK_a, SDL_SCANCODE_A), e_acute}, {ch(1), ch(0x82)}},
+  });
+}
+
 TEST(SdlKeymap, Utf8TextMapsToCodePage437) {
   expect_cases({
       {"n tilde", {text("\xC3\xB1")}, {ch(0xA4)}},

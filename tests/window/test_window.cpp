@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/png_io.h"
+#include "support/headless_screen.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"
 
@@ -23,16 +23,7 @@ constexpr const char* kTitle = "TRIVOLA 4";
 
 // The menu as the program draws it headless: what the window must show.
 const std::optional<Framebuffer>& menu_screen() {
-  static const std::optional<Framebuffer> menu = [] () -> std::optional<Framebuffer> {
-    const std::string path = temp_dir() + "/trivola-window-menu-" + std::to_string(getpid()) + ".png";
-    ProcessOptions options;
-    options.stdin_text = "";
-    const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--keys", "-", "--screenshot", path}, options);
-    std::string error;
-    std::optional<Framebuffer> fb = r.exited_with(0) ? read_png_screen(path, error) : std::nullopt;
-    std::remove(path.c_str());
-    return fb;
-  }();
+  static const std::optional<Framebuffer> menu = headless_screen("");
   return menu;
 }
 
@@ -71,6 +62,16 @@ class WindowTest : public ::testing::Test {
       return 0;
     }
     return window;
+  }
+
+  // Whether the window comes to show `screen` exactly within `timeout`.
+  ::testing::AssertionResult comes_to_show(WindowId window, const Framebuffer& screen,
+                                           std::chrono::milliseconds timeout = 5s) {
+    std::string why;
+    const auto image =
+        x_.wait_for_image(window, [&](const WindowImage& im) { return shows_screen(im, screen, &why); }, timeout);
+    if (image && shows_screen(*image, screen, &why)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (image ? why : "no picture of the window");
   }
 
   void type(const std::vector<std::string>& keys) {
@@ -119,6 +120,22 @@ TEST_F(WindowTest, OtherKeysKeepTheMenuUntilS) {
     const ProcessResult r = game_.wait(10s);
     EXPECT_TRUE(r.exited_with(0)) << r.describe();
   }
+}
+
+TEST_F(WindowTest, TextCommittedAfterAFunctionKeyCounts) {
+  // An input method commits what it composed as text with no key down of
+  // its own; typed after F1 (a key without text), it must not be taken for
+  // F1's text and dropped. With "p" off the keyboard map, xdotool types it
+  // on a key SDL does not know, and SDL gives exactly such text.
+  const auto credits = headless_screen("p");
+  ASSERT_TRUE(credits);
+  const WindowId window = open_at_menu();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(x_.unbind_keysym("p"));
+  type({"F1", "p"});
+  EXPECT_TRUE(comes_to_show(window, *credits)) << "the p after F1 was lost";
+  type({"x", "s"});
+  EXPECT_TRUE(game_.wait(10s).exited_with(0));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsWithStatusZero) {

@@ -2,15 +2,11 @@
 // headless run of the same keys and clock ends on.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "platform/png_io.h"
-#include "support/menu_run.h"
+#include "support/headless_screen.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"
 
@@ -18,19 +14,6 @@ namespace trivola::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::optional<Framebuffer> headless_screen(const std::string& keys) {
-  const std::string path = temp_dir() + "/trivola-window-game-" + std::to_string(::getpid()) + ".png";
-  ProcessOptions options;
-  options.stdin_text = keys;
-  const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--clock", std::to_string(kGoldenClock), "--keys", "-",
-                               "--screenshot", path},
-                              options);
-  std::string error;
-  std::optional<Framebuffer> fb = r.exited_with(0) ? read_png_screen(path, error) : std::nullopt;
-  std::remove(path.c_str());
-  return fb;
-}
 
 TEST(WindowGame, TypedGameEndsOnTheHeadlessScreen) {
   TRIVOLA_REQUIRE_XVFB();

@@ -321,6 +321,7 @@ void SdlBackend::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: handle_button(event.button); return;
     case SDL_MOUSEMOTION: update_cursor(event.motion.x, event.motion.y); return;
     case SDL_KEYDOWN:
+    case SDL_KEYUP:
     case SDL_TEXTINPUT: {
       const KeyOutcome outcome = keys_.feed(event);
       if (outcome.toggle_fullscreen) toggle_fullscreen();

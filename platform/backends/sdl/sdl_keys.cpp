@@ -70,6 +70,7 @@ KeyOutcome SdlKeys::feed(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: return translator_.key_down(key_down_from_sdl(event.key));
     case SDL_TEXTINPUT: return translator_.text(event.text.text);
+    case SDL_KEYUP: translator_.key_up(); return {};
     default: return {};
   }
 }

@@ -13,8 +13,8 @@ KeyDown key_down_from_sdl(const SDL_KeyboardEvent& key);
 
 class SdlKeys {
  public:
-  // Feed every event in the order SDL delivers them; events other than key
-  // downs and text input give nothing.
+  // Feed every keyboard event (key down, key up, text input) in the order
+  // SDL delivers them; only key downs and text give presses.
   KeyOutcome feed(const SDL_Event& event);
 
  private:
