@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -256,31 +257,53 @@ TEST_F(WindowTest, StartsFullscreenWhenAsked) {
   EXPECT_TRUE(shows_screen(*image, *menu_screen(), &why)) << why;
 }
 
-TEST_F(WindowTest, WaitingAtTheMenuUsesNoProcessor) {
+// utime + stime of a process, in clock ticks; -1 when it cannot be read.
+long cpu_ticks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return -1;
+  // Fields after the command's closing parenthesis; utime and stime are
+  // the 14th and 15th of the line.
+  std::istringstream rest(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// Times any thread of the process gave up the processor to wait and was
+// woken again; -1 when it cannot be read.
+long wake_ups(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  long total = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+    std::ifstream in(task.path() / "status");
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
+  }
+  return ec ? -1 : total;
+}
+
+TEST_F(WindowTest, WaitingAtTheMenuCostsNoWakeUps) {
   const WindowId window = open_at_menu();
   ASSERT_NE(window, 0u);
-  const std::string stat_path = "/proc/" + std::to_string(game_.pid()) + "/stat";
-  auto cpu_ticks = [&]() -> long {
-    std::ifstream in(stat_path);
-    std::string line;
-    if (!std::getline(in, line)) return -1;
-    // Fields after the command's closing parenthesis; utime and stime are
-    // the 14th and 15th of the line.
-    std::istringstream rest(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-      if (i == 14) utime = std::stol(field);
-      if (i == 15) stime = std::stol(field);
-    }
-    return utime + stime;
-  };
-  const long before = cpu_ticks();
-  if (before < 0) GTEST_SKIP() << "no " << stat_path;
-  std::this_thread::sleep_for(2s);
-  const long used = cpu_ticks() - before;
-  // A loop that polls would burn the whole 2 s (200 ticks).
-  EXPECT_LE(used, 5) << "ticks of CPU while waiting for a key";
+  // What start-up and the focus still bring in is over by then. Nothing
+  // on this server sends the window anything afterwards: no window
+  // manager, no other client, no pointer moving.
+  std::this_thread::sleep_for(500ms);
+  const long ticks = cpu_ticks(game_.pid());
+  const long woken = wake_ups(game_.pid());
+  if (ticks < 0 || woken < 0) GTEST_SKIP() << "no /proc to read the program's figures from";
+  std::this_thread::sleep_for(3s);
+  ASSERT_TRUE(game_.running());
+  // A loop that polls, even at 200 Hz, wakes hundreds of times.
+  EXPECT_EQ(wake_ups(game_.pid()) - woken, 0) << "wake-ups in 3 s of waiting for a key";
+  EXPECT_EQ(cpu_ticks(game_.pid()) - ticks, 0) << "ticks of CPU in 3 s of waiting for a key";
 }
 
 TEST_F(WindowTest, LosingTheDisplayEndsTheProgram) {
