@@ -237,8 +237,47 @@ TEST_F(WindowTest, AltEnterTogglesFullscreen) {
         5s);
     ASSERT_TRUE(image);
     EXPECT_TRUE(shows_screen(*image, *menu_screen(), &why)) << why;
-    // Alt+Enter is not a key: the menu neither ended nor redrew.
     ASSERT_TRUE(game_.running());
+  }
+}
+
+TEST_F(WindowTest, AltEnterLeaksNoKeyWhereOneWouldShow) {
+  // On these screens any key brings the menu back: a key leaked by the
+  // toggle would take the screen away.
+  struct Case {
+    const char* name;
+    std::vector<std::string> typed;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"credits", {"p"}, "p"},
+      {"instructions", {"i"}, "i"},
+      {"result line", {"j", "F8"}, "j F8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto screen = headless_screen(c.script);
+    ASSERT_TRUE(screen);
+    const WindowId window = open_at_menu();
+    ASSERT_NE(window, 0u);
+    type(c.typed);
+    ASSERT_TRUE(comes_to_show(window, *screen));
+    x_.watch_window_manager_requests();
+    type({"alt+Return"});
+    const auto action = x_.wait_for_state_request(window, "_NET_WM_STATE_FULLSCREEN", 5s);
+    ASSERT_TRUE(action) << "no fullscreen request";
+    EXPECT_EQ(*action, 1);
+    // Granted as a window manager would; the screen follows, letterboxed,
+    // and is still there a while later.
+    ASSERT_TRUE(x_.resize(window, 1280, 1024));
+    EXPECT_TRUE(comes_to_show(window, *screen));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(comes_to_show(window, *screen, 0ms)) << "gone after the toggle";
+    // One key, and the menu is back.
+    type({"x"});
+    EXPECT_TRUE(comes_to_show(window, *menu_screen()));
+    type({"s"});
+    EXPECT_TRUE(game_.wait(10s).exited_with(0));
   }
 }
 
