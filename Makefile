@@ -34,9 +34,9 @@ run: build
 deps:
 	@scripts/install-deps.sh
 
-# The test tools (GoogleTest, Xvfb, xdotool, valgrind, and for the browser
-# tests Emscripten, Chromium and Playwright) are looked for first and
-# installed only when one is missing.
+# The test tools (GoogleTest, Xvfb, xdotool, the X client libraries,
+# valgrind, and for the browser tests Emscripten, Chromium and Playwright)
+# are looked for first and installed only when one is missing.
 test-deps:
 	@scripts/install-deps.sh --test
 

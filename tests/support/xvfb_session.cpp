@@ -12,6 +12,9 @@
 #ifndef TRIVOLA_HAVE_XFIXES
 #define TRIVOLA_HAVE_XFIXES 0
 #endif
+#ifndef TRIVOLA_HAVE_XDAMAGE
+#define TRIVOLA_HAVE_XDAMAGE 0
+#endif
 
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xatom.h>
@@ -20,6 +23,9 @@
 #define TRIVOLA_HAVE_XLIB 1
 #if TRIVOLA_HAVE_XFIXES
 #include <X11/extensions/Xfixes.h>
+#endif
+#if TRIVOLA_HAVE_XDAMAGE
+#include <X11/extensions/Xdamage.h>
 #endif
 #else
 #define TRIVOLA_HAVE_XLIB 0
@@ -40,7 +46,10 @@ Letterbox letterbox_for(int width, int height) {
   return box;
 }
 
-bool shows_screen(const WindowImage& image, const Framebuffer& expected, std::string* why) {
+namespace {
+
+// Rows y0..y1 of the picture, and the black bars too when `bars` is set.
+bool shows(const WindowImage& image, const Framebuffer& expected, int y0, int y1, bool bars, std::string* why) {
   const Letterbox box = letterbox_for(image.width, image.height);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
@@ -48,6 +57,7 @@ bool shows_screen(const WindowImage& image, const Framebuffer& expected, std::st
       const int sy = y - box.y;
       std::uint32_t want = 0;
       const bool inside = sx >= 0 && sy >= 0 && sx < kScreenWidth * box.scale && sy < kScreenHeight * box.scale;
+      if (inside ? sy / box.scale < y0 || sy / box.scale >= y1 : !bars) continue;
       if (inside) {
         const int index = expected[static_cast<std::size_t>(sy / box.scale) * kScreenWidth + static_cast<std::size_t>(sx / box.scale)];
         want = kVgaPalette[static_cast<std::size_t>(index)];
@@ -66,6 +76,16 @@ bool shows_screen(const WindowImage& image, const Framebuffer& expected, std::st
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool shows_screen(const WindowImage& image, const Framebuffer& expected, std::string* why) {
+  return shows(image, expected, 0, kScreenHeight, true, why);
+}
+
+bool shows_rows(const WindowImage& image, const Framebuffer& expected, int y0, int y1, std::string* why) {
+  return shows(image, expected, y0, y1, false, why);
 }
 
 #if TRIVOLA_HAVE_XLIB
@@ -265,16 +285,89 @@ std::optional<long> XvfbSession::wait_for_state_request(WindowId window, const s
   const auto wanted = static_cast<long>(XInternAtom(d, state.c_str(), False));
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    while (XPending(d) > 0) {
-      XEvent ev;
-      XNextEvent(d, &ev);
-      if (ev.type == ClientMessage && ev.xclient.message_type == wm_state && (window == 0 || ev.xclient.window == window) &&
+    std::optional<long> action;
+    read_events([&](const void* event) {
+      const XEvent& ev = *static_cast<const XEvent*>(event);
+      if (!action && ev.type == ClientMessage && ev.xclient.message_type == wm_state &&
+          (window == 0 || ev.xclient.window == window) &&
           (ev.xclient.data.l[1] == wanted || ev.xclient.data.l[2] == wanted))
-        return ev.xclient.data.l[0];
-    }
+        action = ev.xclient.data.l[0];
+    });
+    if (action) return action;
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+void XvfbSession::read_events(const std::function<void(const void*)>& other) {
+  Display* d = dpy(connection_);
+  while (XPending(d) > 0) {
+    XEvent ev;
+    XNextEvent(d, &ev);
+#if TRIVOLA_HAVE_XDAMAGE
+    if (damage_event_base_ >= 0 && ev.type == damage_event_base_ + XDamageNotify) {
+      const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(ev);
+      damage_.push_back({notify.area.x, notify.area.y, notify.area.width, notify.area.height, notify.timestamp});
+      continue;
+    }
+#endif
+    if (other) other(&ev);
+  }
+}
+
+bool XvfbSession::watch_damage(WindowId window) {
+#if TRIVOLA_HAVE_XDAMAGE
+  if (!connection_) return false;
+  Display* d = dpy(connection_);
+  int error_base = 0;
+  if (!XDamageQueryExtension(d, &damage_event_base_, &error_base)) {
+    damage_event_base_ = -1;
+    return false;
+  }
+  XDamageCreate(d, window, XDamageReportRawRectangles);
+  XSync(d, False);
+  // Creating it reports the whole window once: that is no drawing.
+  read_events();
+  damage_.clear();
+  return true;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+bool XvfbSession::damage_pending() {
+  if (connection_) read_events();
+  return !damage_.empty();
+}
+
+std::optional<XvfbSession::Damage> XvfbSession::next_damage(std::chrono::steady_clock::time_point deadline) {
+  if (!connection_) return std::nullopt;
+  Display* d = dpy(connection_);
+  for (;;) {
+    read_events();
+    if (!damage_.empty()) {
+      const Damage next = damage_.front();
+      damage_.pop_front();
+      return next;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()));
+  }
+}
+
+std::optional<std::uint32_t> XvfbSession::pixel(WindowId window, int x, int y) {
+  if (!connection_) return std::nullopt;
+  Display* d = dpy(connection_);
+  XImage* image = XGetImage(d, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  const unsigned long p = XGetPixel(image, 0, 0);
+  const auto rgb = static_cast<std::uint32_t>((channel(p, image->red_mask) << 16) | (channel(p, image->green_mask) << 8) |
+                                              channel(p, image->blue_mask));
+  XDestroyImage(image);
+  return rgb;
 }
 
 std::optional<WindowImage> XvfbSession::capture(WindowId window) {
@@ -350,6 +443,13 @@ std::optional<long> XvfbSession::wait_for_state_request(WindowId, const std::str
 std::optional<WindowImage> XvfbSession::capture(WindowId) { return std::nullopt; }
 std::optional<WindowImage> XvfbSession::cursor_image() { return std::nullopt; }
 bool XvfbSession::cursor_images_available() { return false; }
+std::optional<std::uint32_t> XvfbSession::pixel(WindowId, int, int) { return std::nullopt; }
+void XvfbSession::read_events(const std::function<void(const void*)>&) {}
+bool XvfbSession::watch_damage(WindowId) { return false; }
+bool XvfbSession::damage_pending() { return false; }
+std::optional<XvfbSession::Damage> XvfbSession::next_damage(std::chrono::steady_clock::time_point) {
+  return std::nullopt;
+}
 
 #endif
 
@@ -435,6 +535,14 @@ std::vector<std::pair<std::string, std::optional<std::string>>> window_env(const
   // XMODIFIERS names a server that this display knows nothing of). The
   // video driver is SDL's own choice, as it is for a user.
   return {{"DISPLAY", display}, {"WAYLAND_DISPLAY", std::nullopt}, {"XMODIFIERS", std::nullopt}};
+}
+
+::testing::AssertionResult comes_to_show(XvfbSession& x, WindowId window, const Framebuffer& screen,
+                                         std::chrono::milliseconds timeout) {
+  std::string why;
+  const auto image = x.wait_for_image(window, [&](const WindowImage& im) { return shows_screen(im, screen, &why); }, timeout);
+  if (image && shows_screen(*image, screen, &why)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << (image ? why : "no picture of the window");
 }
 
 std::optional<WindowImage> XvfbSession::wait_for_image(WindowId window,

@@ -3,8 +3,11 @@
 // window manager would, and reading back what it shows.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +39,8 @@ struct Letterbox {
 };
 Letterbox letterbox_for(int width, int height);
 bool shows_screen(const WindowImage& image, const Framebuffer& expected, std::string* why = nullptr);
+// The same for the picture's rows y0 to y1 - 1 only.
+bool shows_rows(const WindowImage& image, const Framebuffer& expected, int y0, int y1, std::string* why = nullptr);
 
 using WindowId = unsigned long;
 
@@ -102,15 +107,43 @@ class XvfbSession {
   // client library was not built in (cursor_images_available() says).
   std::optional<WindowImage> cursor_image();
   static bool cursor_images_available();
+  // One pixel of what the window shows, 0xRRGGBB.
+  std::optional<std::uint32_t> pixel(WindowId window, int x, int y);
+
+  // What a drawing into a window changed, as the server reports it
+  // (XDamage): a rectangle in window pixels, and the server's clock (ms)
+  // when it was drawn, which no lateness of this process can move.
+  struct Damage {
+    int x = 0, y = 0, width = 0, height = 0;
+    unsigned long server_ms = 0;
+  };
+  // Every drawing into `window` is reported from now on; false when the
+  // server or this build has no DAMAGE extension.
+  bool watch_damage(WindowId window);
+  // The next report, waiting until `deadline`.
+  std::optional<Damage> next_damage(std::chrono::steady_clock::time_point deadline);
+  // Whether a report has come that next_damage has not returned yet.
+  bool damage_pending();
   // Captures until `good` holds or the time is up; the last capture either way.
   std::optional<WindowImage> wait_for_image(WindowId window, const std::function<bool(const WindowImage&)>& good,
                                             std::chrono::milliseconds timeout);
 
  private:
+  // Takes what the server has sent: damage reports into damage_, the
+  // rest to `other` (or dropped without one).
+  void read_events(const std::function<void(const void* xevent)>& other = nullptr);
+
   Process server_;
   std::string display_;
   void* connection_ = nullptr;  // Display*, kept out of this header
+  int damage_event_base_ = -1;  // -1 until damage is watched
+  std::deque<Damage> damage_;
 };
+
+// Whether the window comes to show `screen` exactly within `timeout`; the
+// first difference when it does not.
+::testing::AssertionResult comes_to_show(XvfbSession& x, WindowId window, const Framebuffer& screen,
+                                         std::chrono::milliseconds timeout);
 
 bool running_in_ci();
 

@@ -68,11 +68,7 @@ class WindowTest : public ::testing::Test {
   // Whether the window comes to show `screen` exactly within `timeout`.
   ::testing::AssertionResult comes_to_show(WindowId window, const Framebuffer& screen,
                                            std::chrono::milliseconds timeout = 5s) {
-    std::string why;
-    const auto image =
-        x_.wait_for_image(window, [&](const WindowImage& im) { return shows_screen(im, screen, &why); }, timeout);
-    if (image && shows_screen(*image, screen, &why)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << (image ? why : "no picture of the window");
+    return test::comes_to_show(x_, window, screen, timeout);
   }
 
   void type(const std::vector<std::string>& keys) {
