@@ -65,8 +65,8 @@ web-run: web
 	@node scripts/serve-site.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 # make bench: builds and runs every benchmark and prints one table (about
-# two minutes: docs/PERFORMANCE.md). BENCH_ARGS=--quick for a short run.
-# bench-build only builds them, as CI does.
+# two minutes: docs/PERFORMANCE.md); it fails when a goal is missed by far.
+# BENCH_ARGS=--quick for a short run (CI runs that). bench-build only builds.
 bench: bench-build
 	@$(BUILD)-bench/bench/run_all $(BENCH_ARGS)
 

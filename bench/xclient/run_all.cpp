@@ -175,6 +175,43 @@ void add_process_rows(Table& t, const Results& tr, const Results& base, const Se
         format("%+.3f", mean(last) - mean(first)));
 }
 
+// Goals missed by more than any load on the machine explains: a wrong pace
+// of the fall, a wait that polls, a key that brings no screen, a start-up
+// or a memory far beyond the bare SDL window's. The table holds the exact
+// figures; these decide the exit status, so that CI fails on them.
+std::vector<std::string> goals_plainly_missed(const Results& tr, const Results& base) {
+  std::vector<std::string> missed;
+  auto outside = [&](const std::string& what, double value, double goal, double tolerance) {
+    if (std::fabs(value - goal) > tolerance)
+      missed.push_back(what + ": " + format("%.1f", value) + " (goal " + format("%.0f", goal) + ", allowed \xC2\xB1" +
+                       format("%.0f", tolerance) + ")");
+  };
+  std::vector<double> intervals;
+  for (const Fall& f : tr.falls) {
+    intervals.insert(intervals.end(), f.intervals_ms.begin(), f.intervals_ms.end());
+    outside("fall into an empty column, first drawing to the end of the last pause, ms", f.total_ms, 1650, 165);
+  }
+  if (!intervals.empty()) outside("fall, median interval between drawings, ms", median(intervals), 150, 15);
+  if (!tr.game.intervals_ms.empty())
+    outside("whole game, median interval between drawings, ms", median(tr.game.intervals_ms), 150, 15);
+  if (!tr.game.finished) missed.push_back("whole game: no result line seen");
+  if (tr.idle.seconds > 0 && static_cast<double>(tr.idle.wakeups) > tr.idle.seconds)
+    missed.push_back("waiting at the menu: " + std::to_string(tr.idle.wakeups) + " wake-ups in " +
+                     format("%.0f s", tr.idle.seconds) + " (goal 0)");
+  if (tr.latency.failures > 0) missed.push_back("key presses that got no screen within 2 s: " + std::to_string(tr.latency.failures));
+  if (!tr.latency.forward_ms.empty() && median(tr.latency.forward_ms) > 20)
+    missed.push_back("key \xE2\x86\x92 credits, median: " + format("%.1f ms", median(tr.latency.forward_ms)) + " (goal 2)");
+  auto ratio_above = [&](const std::string& what, const std::vector<double>& ours, const std::vector<double>& theirs,
+                         double limit) {
+    if (ours.empty() || theirs.empty() || median(theirs) <= 0) return;
+    const double ratio = median(ours) / median(theirs);
+    if (ratio > limit) missed.push_back(what + ": " + format("%.2f\xC3\x97", ratio) + " the baseline (goal 1.1\xC3\x97)");
+  };
+  ratio_above("exec \xE2\x86\x92 first complete menu frame", tr.frame_ms, base.frame_ms, 2.0);
+  ratio_above("peak resident memory at the menu", tr.hwm_mib, base.hwm_mib, 1.5);
+  return missed;
+}
+
 void write_list(std::FILE* f, const char* name, const std::vector<double>& v) {
   std::fprintf(f, "%s:", name);
   for (double x : v) std::fprintf(f, " %.3f", x);
@@ -303,7 +340,9 @@ int run(int argc, char** argv) {
                  settings.quick);
   }
   std::cout << table.render();
-  return 0;
+  const std::vector<std::string> missed = goals_plainly_missed(tr, base);
+  for (const std::string& m : missed) std::fprintf(stderr, "run_all: goal plainly missed: %s\n", m.c_str());
+  return missed.empty() ? 0 : 1;
 }
 
 }  // namespace
