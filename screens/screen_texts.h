@@ -1,5 +1,10 @@
 // The fixed texts of the menu, credits and instructions screens, in the
 // order they are drawn, each with its position, face, size and colour.
+//
+// tests/support/screen_layout.cpp keeps a table of its own of where every
+// text of every screen (these, the board's and the result lines) must
+// stand and in what colour, and the tests hold the screens to it: a change
+// of place or colour that is meant is made there too.
 #pragma once
 
 #include <span>

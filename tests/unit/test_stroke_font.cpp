@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "screens/screen_texts.h"
 #include "platform/stroke_font.h"
+#include "support/screen_layout.h"
 
 namespace trivola {
 namespace {
@@ -28,25 +28,22 @@ std::ostream& operator<<(std::ostream& os, const PlacedText& t) {
             << t.text << "\"";
 }
 
-// Every text the screens draw, at its position: the menu, credits and
-// instructions from their own tables, and the board's labels.
-const PlacedText kBoardTexts[] = {
-    {7, 2, 250, 50, "T R I V O L A  4"},  // the frame's title
-    {7, 2, 120, 120, " F1     F2      F3      F4      F5      F6     F7"},
-    {7, 2, 20, 280, "Salir"},
-    {7, 2, 20, 300, " F8"},
-    {7, 2, 16, 240, "Jugador"},
-    {7, 2, 35, 170, "PC"},
-    {7, 2, 250, 80, "T R I V O L A  4"},
-    {7, 2, 235, 460, "Juego Empatado"},
-    {7, 2, 230, 460, "Gana la Maquina"},
-    {7, 2, 230, 460, "Gana el Jugador"},
-};
+PlacedText placed(const test::LaidOutText& t) { return {t.font, t.size, t.x, t.y, t.text.c_str()}; }
 
+std::vector<PlacedText> placed(const std::vector<test::LaidOutText>& texts) {
+  std::vector<PlacedText> out;
+  for (const test::LaidOutText& t : texts) out.push_back(placed(t));
+  return out;
+}
+
+// Every text the screens draw, at its position.
 std::vector<PlacedText> all_texts() {
-  std::vector<PlacedText> all(std::begin(kBoardTexts), std::end(kBoardTexts));
-  for (auto table : {menu_texts(), credits_texts(), instructions_texts()})
-    for (const ScreenText& t : table) all.push_back({t.font, t.size, t.x, t.y, t.text});
+  static const std::vector<test::LaidOutText> credits = test::credits_layout();
+  static const std::vector<test::LaidOutText> results = {
+      test::result_line_layout(1, 1), test::result_line_layout(2, 1), test::result_line_layout(3, 15)};
+  std::vector<PlacedText> all;
+  for (const auto* layout : {&test::menu_layout(), &test::board_layout(), &test::instructions_layout(), &credits, &results})
+    for (const test::LaidOutText& t : *layout) all.push_back(placed(t));
   return all;
 }
 
@@ -126,19 +123,14 @@ TEST_F(StrokeFontTest, EveryScreenTextFitsTheScreenAndItsBox) {
 // Rows that share a screen must not run into each other; the texts of one
 // row (a menu item's capital and the rest of its word) share its y.
 TEST_F(StrokeFontTest, StackedRowsDoNotTouch) {
-  const PlacedText frame_title = {7, 2, 250, 50, "T R I V O L A  4"};
-  auto with_title = [&](std::span<const ScreenText> table) {
-    std::vector<PlacedText> texts = {frame_title};
-    for (const ScreenText& t : table) texts.push_back({t.font, t.size, t.x, t.y, t.text});
-    return texts;
-  };
+  // The board's texts from the top down: its title, the column labels
+  // over the board, the legend's labels beside it.
+  std::vector<PlacedText> board = placed(test::board_layout());
+  std::sort(board.begin(), board.end(), [](const PlacedText& a, const PlacedText& b) { return a.y < b.y; });
   const std::vector<std::vector<PlacedText>> screens = {
-      with_title(menu_texts()),
-      {{7, 2, 250, 80, "T R I V O L A  4"},
-       {7, 2, 120, 120, " F1     F2      F3      F4      F5      F6     F7"}},
-      {{7, 2, 35, 170, "PC"}, {7, 2, 16, 240, "Jugador"}, {7, 2, 20, 280, "Salir"},
-       {7, 2, 20, 300, " F8"}},
-      with_title(instructions_texts()),
+      placed(test::menu_layout()),
+      board,
+      placed(test::instructions_layout()),
   };
   for (const auto& texts : screens) {
     std::vector<std::pair<int, Box>> rows;  // y, ink of the whole row
