@@ -1,23 +1,17 @@
-// Arbitrary bytes as the keyboard of the whole program, headless: menu,
-// games, credits, instructions and result lines, with the board, game
-// state and screen checked at every drawing and key read.
+// The whole program, headless, with its keys coming the ways a user's do:
+// the bytes are a key file's text or key events typed at the keyboard
+// (tests/support/program_input.h). Menu, games, credits, instructions and
+// result lines, with the board, the game state and the screen checked at
+// every drawing and key read (tests/support/checked_run.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/checked_run.h"
-
-namespace {
-
-// Bounds the work of one input: about twenty games at most, a few milliseconds.
-constexpr std::size_t kMaxKeys = 512;
-
-}  // namespace
+#include "support/program_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > kMaxKeys) size = kMaxKeys;
-  const trivola::test::CheckedRun run = trivola::test::run_checked(data, size);
+  const trivola::test::CheckedRun run = trivola::test::run_program_input(data, size);
   if (!run.violation.empty()) {
     std::fprintf(stderr, "broken: %s\n", run.violation.c_str());
     std::abort();

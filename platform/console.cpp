@@ -15,9 +15,8 @@ void script_used_up() {
   finish(0);
 }
 
-}  // namespace
-
-int getch() {
+// The next code, waited for.
+int next_code() {
   Runtime& rt = runtime();
   Backend* backend = rt.config.backend.get();
   present_if_dirty();
@@ -32,6 +31,14 @@ int getch() {
   if (!backend || !backend->has_keyboard()) script_used_up();
   while (!rt.keys.ready()) wait_on_backend(*backend, std::nullopt);
   return rt.keys.pop();
+}
+
+}  // namespace
+
+int getch() {
+  const int code = next_code();
+  if (const auto& observer = runtime().key_read_observer) observer(code);
+  return code;
 }
 
 void delay(unsigned ms) {

@@ -64,6 +64,8 @@ void set_delay_observer(std::function<void(unsigned)> observer) {
   runtime().delay_observer = std::move(observer);
 }
 
+void set_key_read_observer(std::function<void(int)> observer) { runtime().key_read_observer = std::move(observer); }
+
 void push_key_press(std::uint8_t code, std::uint8_t scan) { runtime().keys.push(code, scan); }
 
 const DrawingState& drawing_state() { return runtime().state; }

@@ -22,6 +22,7 @@ struct Runtime {
   std::uint32_t rand_state = 1;
   std::function<void()> script_end;
   std::function<void(unsigned)> delay_observer;
+  std::function<void(int)> key_read_observer;
 };
 
 Runtime& runtime();

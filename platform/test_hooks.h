@@ -23,4 +23,8 @@ std::uint64_t delayed_ms();
 // Called with the length of every delay(); tests count drawings with it.
 void set_delay_observer(std::function<void(unsigned)> observer);
 
+// Called with every code getch() hands to the game, just before it returns
+// it: the screen is then the one the user saw while the key was awaited.
+void set_key_read_observer(std::function<void(int code)> observer);
+
 }  // namespace trivola

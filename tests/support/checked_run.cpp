@@ -2,16 +2,19 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/board.h"
-#include "platform/framebuffer.h"
-#include "platform/backends/headless/headless_backend.h"
-#include "platform/run.h"
-#include "platform/test_hooks.h"
 #include "game/menu_loop.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/framebuffer.h"
+#include "platform/run.h"
+#include "platform/stroke_font.h"
+#include "platform/test_hooks.h"
+#include "support/screen_layout.h"
 
 namespace trivola::test {
 
@@ -83,42 +86,87 @@ std::string game_state_problem() {
   return "";
 }
 
-std::string drawing_state_problem() {
-  const DrawingState& s = drawing_state();
-  if (s.color < 0 || s.color > 15) return "drawing colour " + std::to_string(s.color);
-  if (s.fill_color < 0 || s.fill_color > 15) return "fill colour " + std::to_string(s.fill_color);
-  return "";
-}
+// The board on the screen: cell centres, the colours of the two sides, a
+// piece of radius 21 in a hole of radius 23 with a brown rim.
+constexpr int kHumanColour = 15;
+constexpr int kComputerColour = 1;
+constexpr int kRimColour = 6;
+constexpr int kPieceRadius = 21;
+constexpr int kHoleRadius = 23;
 
-// Reading the whole screen at every frame is most of a checked run's work;
-// it stays in bounds of the array, so the sanitizers' checks of every read
-// are left out here.
-#if defined(__clang__) || defined(__GNUC__)
-#define TRIVOLA_UNCHECKED __attribute__((no_sanitize("address", "undefined")))
-#else
-#define TRIVOLA_UNCHECKED
-#endif
+int colour_of_side(int code) { return code == 1 ? kHumanColour : code == 2 ? kComputerColour : 0; }
 
-TRIVOLA_UNCHECKED bool screen_in_palette(const Framebuffer& fb) {
-  // Eight pixels a word; any bit above the low four of a pixel is out of
-  // the palette.
-  static_assert(sizeof(Framebuffer) % 8 == 0);
-  const std::uint8_t* pixels = fb.data();
-  std::uint64_t any = 0;
-  for (std::size_t i = 0; i < fb.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, pixels + i, sizeof word);
-    any |= word;
+// The colour cell (row, col) shows: 0 for an empty hole, else its piece's;
+// -1 with `why` when it is neither (a piece of the wrong size, no rim, a
+// mix of colours).
+int cell_on_screen(int row, int col, std::string& why) {
+  const int cx = 135 + 62 * col, cy = 170 + 50 * row;
+  constexpr int kDirections[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  const int inside = get_pixel(cx, cy);
+  auto differs = [&](int distance, int want, const char* what) {
+    for (const auto& d : kDirections) {
+      const int x = cx + d[0] * distance, y = cy + d[1] * distance;
+      if (get_pixel(x, y) != want) {
+        why = "cell " + cell_name(row, col) + ": " + what + " at (" + std::to_string(x) + "," + std::to_string(y) +
+              ") is colour " + std::to_string(get_pixel(x, y)) + ", not " + std::to_string(want);
+        return true;
+      }
+    }
+    return false;
+  };
+  if (differs(15, inside, "the inside") || differs(kPieceRadius, inside, "the piece's edge") ||
+      differs(kPieceRadius + 1, 0, "the ring inside the rim") || differs(kHoleRadius, kRimColour, "the hole's rim"))
+    return -1;
+  if (inside != 0 && inside != kHumanColour && inside != kComputerColour) {
+    why = "cell " + cell_name(row, col) + " shows a piece of colour " + std::to_string(inside);
+    return -1;
   }
-  return (any & 0xF0F0F0F0F0F0F0F0ull) == 0;
+  return inside;
 }
 
-std::string screen_problem(const Framebuffer& fb) {
-  if (screen_in_palette(fb)) return "";
-  for (std::size_t i = 0; i < fb.size(); ++i)
-    if (fb[i] > 15)
-      return "pixel (" + std::to_string(i % kScreenWidth) + "," + std::to_string(i / kScreenWidth) + ") holds " +
-             std::to_string(fb[i]);
+// Nothing but the result line is drawn below the board's holes.
+constexpr int kBelowTheBoard = 445;
+constexpr std::size_t kBelowTheBoardBytes = static_cast<std::size_t>((kScreenHeight - kBelowTheBoard) * kScreenWidth);
+using BelowTheBoard = std::array<std::uint8_t, kBelowTheBoardBytes>;
+
+// The rows below the board as the result line alone makes them. The
+// framebuffer is borrowed for it and given back.
+void draw_result_rows(int stat, int colour, BelowTheBoard& rows) {
+  const Framebuffer saved = framebuffer();
+  const bool was_dirty = framebuffer_dirty();
+  framebuffer().fill(0);
+  const LaidOutText line = result_line_layout(stat, colour);
+  draw_stroke_text(line.x, line.y, line.text.c_str(), line.font, line.size, line.colour);
+  std::memcpy(rows.data(), framebuffer().data() + kBelowTheBoard * kScreenWidth, rows.size());
+  framebuffer() = saved;
+  if (!was_dirty) set_framebuffer_dirty(false);
+}
+
+// Drawn once for each text in each colour a result line can have (the two
+// sides', and the board's yellow), kept in static storage: a long run's
+// heap stays as it was after its first games.
+const BelowTheBoard& expected_result_rows(int stat, int colour) {
+  static std::array<std::array<std::optional<BelowTheBoard>, 3>, 3> kept;
+  static BelowTheBoard other;
+  const int slot = colour == kComputerColour ? 0 : colour == 14 ? 1 : colour == kHumanColour ? 2 : -1;
+  if (slot < 0) {
+    draw_result_rows(stat, colour, other);
+    return other;
+  }
+  std::optional<BelowTheBoard>& rows = kept[static_cast<std::size_t>(stat - 1)][static_cast<std::size_t>(slot)];
+  if (!rows) draw_result_rows(stat, colour, rows.emplace());
+  return *rows;
+}
+
+std::string below_the_board_problem(const BelowTheBoard* expected, const std::string& what) {
+  const std::uint8_t* rows = framebuffer().data() + kBelowTheBoard * kScreenWidth;
+  for (std::size_t i = 0; i < kBelowTheBoardBytes; ++i) {
+    const int want = expected ? (*expected)[i] : 0;
+    if (rows[i] != want)
+      return what + ": pixel (" + std::to_string(i % kScreenWidth) + "," +
+             std::to_string(kBelowTheBoard + static_cast<int>(i / kScreenWidth)) + ") is colour " +
+             std::to_string(rows[i]) + ", not " + std::to_string(want);
+  }
   return "";
 }
 
@@ -131,103 +179,252 @@ void require(std::string problem, const char* where) {
   if (!problem.empty()) throw Broken{std::move(problem) + " (" + where + ")"};
 }
 
-// Keeps count of games: a game ends when continuar turns 1 between two key
-// reads.
+// The screens that must look the same each time they are shown.
+class SameEachTime {
+ public:
+  std::string problem(const char* name) {
+    const Framebuffer& now = framebuffer();
+    if (!first_) {
+      first_ = now;
+      return "";
+    }
+    if (std::memcmp(first_->data(), now.data(), now.size()) == 0) return "";
+    std::size_t i = 0;
+    while ((*first_)[i] == now[i]) ++i;
+    return std::string(name) + " differs from the first time it was shown, at (" + std::to_string(i % kScreenWidth) +
+           "," + std::to_string(i / kScreenWidth) + ")";
+  }
+
+ private:
+  std::optional<Framebuffer> first_;
+};
+
+// Follows the menu loop by the codes the game reads, and checks at every
+// drawing and key read what the screen must show there.
 class Checker {
  public:
   Checker(CheckedRun& out, const GameOverObserver& on_game_over) : out_(out), on_game_over_(on_game_over) {}
 
   void drawing() {
     ++out_.drawings;
+    if (screen_ != Screen::game) throw Broken{"a piece drawn outside a game"};
+    note_new_pieces();
     require(board_problem(), "at a piece drawing");
     require(game_state_problem(), "at a piece drawing");
-    require(drawing_state_problem(), "at a piece drawing");
+    require(cells_problem(true), "at a piece drawing");
   }
 
-  void frame(const Framebuffer& fb) { require(screen_problem(fb), "in a frame shown"); }
-
-  void key_read() {
+  void key_read(int code) {
     ++out_.key_reads;
-    require(board_problem(), "at a key read");
-    require(game_state_problem(), "at a key read");
-    require(drawing_state_problem(), "at a key read");
-    if (continuar == 1 && !game_over_seen_) {
-      ++out_.games_finished;
-      ++out_.results[static_cast<std::size_t>(stat)];
-      if (on_game_over_) on_game_over_(out_);
+    check_screen("at a key read");
+    switch (screen_) {
+      case Screen::menu:
+        if (code == 'J' || code == 'j') start_game();
+        if (code == 'P' || code == 'p') screen_ = Screen::credits;
+        if (code == 'I' || code == 'i') screen_ = Screen::instructions;
+        return;
+      case Screen::credits:
+      case Screen::instructions: screen_ = Screen::menu; return;
+      case Screen::game:
+        // The key that leaves the result line brings the menu back.
+        if (continuar == 1) screen_ = Screen::menu;
+        return;
     }
-    game_over_seen_ = continuar == 1;
   }
+
+  // Where the keys ran out, the program waits on the screen it shows.
+  void at_end() { check_screen("at the end"); }
 
  private:
+  enum class Screen { menu, game, credits, instructions };
+
+  void check_screen(const char* where) {
+    require(board_problem(), where);
+    require(game_state_problem(), where);
+    switch (screen_) {
+      case Screen::menu: require(menu_.problem("the menu"), where); return;
+      case Screen::credits: require(credits_.problem("the credits"), where); return;
+      case Screen::instructions: require(instructions_.problem("the instructions"), where); return;
+      case Screen::game:
+        note_new_pieces();
+        require(cells_problem(false), where);
+        if (continuar == 0) {
+          require(below_the_board_problem(nullptr, "below the board during a game"), where);
+          return;
+        }
+        require(result_line_problem(stat, last_side_ == 0 ? 14 : colour_of_side(last_side_)), where);
+        ++out_.games_finished;
+        ++out_.results[static_cast<std::size_t>(stat)];
+        if (on_game_over_) on_game_over_(out_);
+        return;
+    }
+  }
+
+  void start_game() {
+    screen_ = Screen::game;
+    last_side_ = 0;
+    std::memset(seen_, 0, sizeof seen_);  // the board the game begins with
+  }
+
+  // Which side placed the last piece: the cell that filled since last time.
+  void note_new_pieces() {
+    for (int r = 0; r < kFilas; ++r)
+      for (int c = 0; c < kColumnas; ++c) {
+        if (seen_[r][c] == 0 && tabla[r][c] != 0) last_side_ = tabla[r][c];
+        seen_[r][c] = tabla[r][c];
+      }
+  }
+
   CheckedRun& out_;
   const GameOverObserver& on_game_over_;
-  bool game_over_seen_ = false;
+  Screen screen_ = Screen::menu;
+  SameEachTime menu_, credits_, instructions_;
+  std::int16_t seen_[kFilas][kColumnas] = {};
+  int last_side_ = 0;  // 1 or 2 once a piece is placed in this game
 };
 
-// The headless backend, with the checks at every frame and key read.
-class CheckingBackend final : public Backend {
+// Types events at the keyboard the way a backend does: through the key
+// translation, into the key queue.
+class Typist {
  public:
-  explicit CheckingBackend(Checker& checker) : inner_(make_headless_backend()), checker_(checker) {}
-  bool start(std::string& error) override { return inner_->start(error); }
-  void present(const Framebuffer& fb, const ScreenRect& changed) override {
-    checker_.frame(fb);
-    inner_->present(fb, changed);
+  explicit Typist(const std::vector<TypedEvent>& events) : events_(events) {}
+
+  // At a wait of the program: past the pause it was stopped at, if this
+  // wait is the one it waits for, then up to the next pause. False when
+  // nothing was left to type.
+  bool type(bool key_wait) {
+    if (next_ == events_.size()) return false;
+    const TypedEvent& stopped_at = events_[next_];
+    if (stopped_at.kind == TypedEvent::pause) {
+      if (stopped_at.until_key_wait && !key_wait) return true;
+      ++next_;
+    }
+    while (next_ < events_.size() && events_[next_].kind != TypedEvent::pause) {
+      const TypedEvent& e = events_[next_++];
+      KeyOutcome outcome;
+      if (e.kind == TypedEvent::key_down) outcome = translator_.key_down(e.key);
+      if (e.kind == TypedEvent::key_up) translator_.key_up();
+      if (e.kind == TypedEvent::text) outcome = translator_.text(e.utf8);
+      for (const KeyPress& press : outcome.presses) push_key_press(press.code, press.scan);
+    }
+    return true;
   }
-  // Called by getch before each scripted code.
-  void wait_until(std::optional<SteadyTime> deadline) override {
-    checker_.key_read();
-    inner_->wait_until(deadline);
-  }
-  std::optional<int> end_requested() const override { return inner_->end_requested(); }
-  bool has_keyboard() const override { return inner_->has_keyboard(); }
-  bool real_time() const override { return inner_->real_time(); }
 
  private:
-  std::unique_ptr<Backend> inner_;
-  Checker& checker_;
+  const std::vector<TypedEvent>& events_;
+  std::size_t next_ = 0;
+  KeyTranslator translator_;
 };
 
-}  // namespace
+// No screen, no clock; the keyboard is the typist's, who types on at every
+// wait for a key until nothing is left.
+class TypingBackend final : public Backend {
+ public:
+  explicit TypingBackend(Typist& typist) : typist_(typist) {}
+  bool start(std::string&) override { return true; }
+  void present(const Framebuffer&, const ScreenRect&) override {}
+  void wait_until(std::optional<SteadyTime> deadline) override {
+    if (!deadline && !typist_.type(true)) throw ScriptUsedUp{};
+  }
+  std::optional<int> end_requested() const override { return std::nullopt; }
+  bool has_keyboard() const override { return true; }
+  bool real_time() const override { return false; }
 
-std::string state_problem() {
-  for (std::string p : {board_problem(), game_state_problem(), drawing_state_problem(), screen_problem(framebuffer())})
-    if (!p.empty()) return p;
-  return "";
-}
+ private:
+  Typist& typist_;
+};
 
-CheckedRun run_checked(const std::uint8_t* data, std::size_t size, std::int64_t clock,
-                       const GameOverObserver& on_game_over) {
+// Runs trivola::main over and over on `config` until the keys are used up
+// or a rule breaks; `at_drawing` is called at every piece drawing too.
+CheckedRun run(RunConfig config, const GameOverObserver& on_game_over, const std::function<void()>& at_drawing) {
   CheckedRun out;
   // As in a new process: the board and game state all zero, so that no run
   // depends on the one before it.
   inicio();
   Checker checker(out, on_game_over);
-  RunConfig config;
-  config.backend = std::make_unique<CheckingBackend>(checker);
-  config.script = std::vector<std::uint8_t>(data, data + size);
-  config.clock_seconds = clock;
   configure_platform(std::move(config));
   set_script_end_handler([] { throw ScriptUsedUp{}; });
-  set_delay_observer([&checker](unsigned) { checker.drawing(); });
+  set_delay_observer([&](unsigned) {
+    checker.drawing();
+    if (at_drawing) at_drawing();
+  });
+  set_key_read_observer([&checker](int code) { checker.key_read(code); });
   try {
-    // Each pass of main uses at least its S, so the script runs out.
+    // Each pass of main uses at least its S, so the keys run out.
     for (;;) {
       const int status = trivola::main();
       if (status != 0) throw Broken{"main returned " + std::to_string(status)};
       ++out.menu_returns;
     }
   } catch (const ScriptUsedUp&) {
-    const std::string problem = state_problem();
-    if (!problem.empty()) out.violation = problem + " (at the end)";
+    try {
+      checker.at_end();
+    } catch (const Broken& broken) {
+      out.violation = broken.what;
+    }
   } catch (const Broken& broken) {
     out.violation = broken.what;
   }
+  set_key_read_observer(nullptr);
   set_delay_observer(nullptr);
   set_script_end_handler(nullptr);
-  // The checker dies with this call; no backend may outlive it.
+  // The checker and the typist die with this call; no backend may outlive
+  // them.
   configure_platform(RunConfig{});
   return out;
+}
+
+}  // namespace
+
+std::string state_problem() {
+  for (std::string p : {board_problem(), game_state_problem()})
+    if (!p.empty()) return p;
+  return "";
+}
+
+std::string cells_problem(bool falling) {
+  bool falling_seen = false;
+  for (int r = 0; r < kFilas; ++r)
+    for (int c = 0; c < kColumnas; ++c) {
+      std::string why;
+      const int shown = cell_on_screen(r, c, why);
+      if (shown < 0) return why;
+      const int want = colour_of_side(tabla[r][c]);
+      if (shown == want) continue;
+      if (falling && !falling_seen && want == 0) {
+        falling_seen = true;  // the piece on its way down
+        continue;
+      }
+      return "cell " + cell_name(r, c) + " holds " + std::to_string(tabla[r][c]) + " but shows colour " +
+             std::to_string(shown);
+    }
+  return "";
+}
+
+std::string result_line_problem(int stat_shown, int colour) {
+  if (stat_shown < 1 || stat_shown > 3) return "no result line for stat " + std::to_string(stat_shown);
+  return below_the_board_problem(&expected_result_rows(stat_shown, colour),
+                                 "the result line for stat " + std::to_string(stat_shown) + " in colour " +
+                                     std::to_string(colour));
+}
+
+CheckedRun run_checked(const std::uint8_t* codes, std::size_t size, std::int64_t clock,
+                       const GameOverObserver& on_game_over) {
+  RunConfig config;
+  config.backend = make_headless_backend();
+  config.script = std::vector<std::uint8_t>(codes, codes + size);
+  config.clock_seconds = clock;
+  return run(std::move(config), on_game_over, nullptr);
+}
+
+CheckedRun run_checked_keyboard(const std::vector<TypedEvent>& events, std::int64_t clock,
+                                const GameOverObserver& on_game_over) {
+  Typist typist(events);
+  RunConfig config;
+  config.backend = std::make_unique<TypingBackend>(typist);
+  config.clock_seconds = clock;
+  // Keys typed while a piece falls wait in the queue, or overflow it.
+  return run(std::move(config), on_game_over, [&typist] { typist.type(false); });
 }
 
 }  // namespace trivola::test

@@ -1,14 +1,32 @@
-// The whole program run in-process on the headless platform from raw key
-// codes, with what must hold whatever the keys checked while it runs:
-// after every piece drawing, at every key read and at the end.
+// The whole program run in-process on the headless platform, with what
+// must hold whatever the keys checked while it runs: at every piece
+// drawing, at every key the game reads, and at the end.
 //
+// The keys come the way a user's do: the codes of a key script (as
+// parse_key_script gives them for a key file), or key events typed at the
+// keyboard, turned into codes by the one KeyTranslator and queued with
+// push_key_press, the 15-press queue dropping what overflows it. Keys can
+// be typed while a piece falls, as well as while the program waits.
+//
+// The checks, with the screen followed through the menu loop's states
+// (menu, game, result line, credits, instructions) by the codes read:
 //   - every cell of tabla is 0, 1 or 2, and gravity holds in every column;
 //   - the human has as many pieces as the computer, or one more;
 //   - stat and continuar agree (0 and 0 during a game, 1-3 and 1 after);
 //     a tie has a full board, a human win a human four, a computer win a
 //     computer four or an F8, and a computer four is always its win;
-//   - the screen holds only the 16 palette colours, and so does the
-//     drawing state.
+//   - during a game every cell on the screen shows what tabla holds (an
+//     empty hole, or a piece of its side's colour, the hole's rim intact),
+//     but for the one piece falling while it is drawn; no piece is drawn
+//     outside a game;
+//   - the result line is the text for stat at its place, in the colour of
+//     the last piece placed (yellow when there was none), and nothing else
+//     is drawn below the board;
+//   - the menu, the credits and the instructions look the same every time.
+//
+// The menu loop's state decides what the screen must show: so the checks at
+// a key read look at the screen the key was awaited on, and where the keys
+// run out, at the screen the program is left waiting on.
 //
 // Shared by the fuzz target and the tests that replay its inputs.
 #pragma once
@@ -18,6 +36,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
 
 namespace trivola::test {
 
@@ -27,7 +48,7 @@ struct CheckedRun {
   std::array<int, 4> results{};      // finished games by stat (1 tie, 2, 3)
   int menu_returns = 0;              // times trivola::main returned (S)
   std::uint64_t drawings = 0;        // piece drawings (delays)
-  std::uint64_t key_reads = 0;
+  std::uint64_t key_reads = 0;       // codes the game read
 };
 
 // The clock the runs use, so that they repeat exactly.
@@ -36,14 +57,38 @@ constexpr std::int64_t kCheckedRunClock = 1700000000;
 // Called as each game reaches its result line, with the run so far.
 using GameOverObserver = std::function<void(const CheckedRun&)>;
 
-// Plays `size` codes as the keyboard. trivola::main is started again each
-// time it returns (S), until every code is used; the run then stops where
-// the program asks for one key more.
-CheckedRun run_checked(const std::uint8_t* data, std::size_t size, std::int64_t clock = kCheckedRunClock,
+// Plays `codes` as a key script. trivola::main is started again each time
+// it returns (S), until every code is used; the run then stops where the
+// program asks for one key more.
+CheckedRun run_checked(const std::uint8_t* codes, std::size_t size, std::int64_t clock = kCheckedRunClock,
                        const GameOverObserver& on_game_over = nullptr);
 
-// What is wrong with the board, the game state, the drawing state and the
-// screen right now; empty when nothing is.
+// One thing the user does at the keyboard.
+struct TypedEvent {
+  enum Kind { key_down, key_up, text, pause } kind = pause;
+  KeyDown key;       // key_down
+  std::string utf8;  // text
+  // pause: the typing goes on when the program next waits for a key; else
+  // at its next wait of any kind (for a key, or in a piece's pause).
+  bool until_key_wait = false;
+};
+
+// Types `events` at the keyboard, up to a pause at a time, at the program's
+// waits. Ends, as above, where the program waits for a key once they are
+// all typed.
+CheckedRun run_checked_keyboard(const std::vector<TypedEvent>& events, std::int64_t clock = kCheckedRunClock,
+                                const GameOverObserver& on_game_over = nullptr);
+
+// What is wrong with the board and the game state right now; empty when
+// nothing is.
 std::string state_problem();
+
+// What the screen shows wrong of tabla right now; with `falling`, one empty
+// cell may show the piece being drawn on its way down.
+std::string cells_problem(bool falling = false);
+
+// What is wrong with the rows below the board for the result line of
+// `stat` in `colour`.
+std::string result_line_problem(int stat, int colour);
 
 }  // namespace trivola::test

@@ -13,9 +13,12 @@
 
 #include "game/board.h"
 #include "platform/framebuffer.h"
+#include "platform/graphics.h"
+#include "screens/screens.h"
 #include "support/checked_run.h"
 #include "support/headless_session.h"
 #include "support/key_script_check.h"
+#include "support/program_input.h"
 
 namespace trivola::test {
 namespace {
@@ -41,15 +44,19 @@ std::vector<fs::path> inputs_of(const std::string& target) {
   return files;
 }
 
-CheckedRun run_keys(const std::string& codes) {
-  return run_checked(reinterpret_cast<const std::uint8_t*>(codes.data()), codes.size());
+CheckedRun run_input(const std::string& bytes) {
+  return run_program_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::string corpus_file(const std::string& name) {
+  return read_bytes(fs::path(TRIVOLA_SOURCE_DIR) / "fuzz/corpus/program" / name);
 }
 
 TEST(FuzzInputs, ProgramInputsKeepEveryRule) {
   const auto files = inputs_of("program");
   ASSERT_GE(files.size(), 5u);
   for (const fs::path& file : files) {
-    const CheckedRun run = run_keys(read_bytes(file));
+    const CheckedRun run = run_input(read_bytes(file));
     EXPECT_EQ(run.violation, "") << file.filename();
   }
 }
@@ -63,9 +70,8 @@ TEST(FuzzInputs, KeyScriptInputsKeepEveryRule) {
 // The checked run must see the games it is given, or its checks after a
 // game would check nothing.
 TEST(CheckedRun, CountsGamesByTheirResult) {
-  const std::string f4 = {'\0', 0x3E}, f8 = {'\0', 0x42};
-  const std::string tie = read_bytes(fs::path(TRIVOLA_SOURCE_DIR) / "fuzz/corpus/program/tie");
-  const std::string human = read_bytes(fs::path(TRIVOLA_SOURCE_DIR) / "fuzz/corpus/program/human_wins_diagonal");
+  const std::string tie = corpus_file("tie.keys");
+  const std::string human = corpus_file("human_wins_diagonal.keys");
   ASSERT_FALSE(tie.empty());
   ASSERT_FALSE(human.empty());
   struct Case {
@@ -75,18 +81,53 @@ TEST(CheckedRun, CountsGamesByTheirResult) {
   };
   const Case cases[] = {
       {"x", {0, 0, 0, 0}, 0},
-      {"j" + f8 + "x" + "j" + f4 + f8 + "xs", {0, 0, 2, 0}, 1},
+      {"j F8 x j F4 F8 x s", {0, 0, 2, 0}, 1},
+      {"j F2 F2 F5 F6 F2 F4", {0, 0, 1, 0}, 0},  // the computer's own four
       {tie, {0, 1, 0, 0}, 1},
       {human, {0, 0, 0, 1}, 1},
-      {tie + human + "j" + f8, {0, 1, 1, 1}, 2},
+      {tie + human + "j F8", {0, 1, 1, 1}, 2},
   };
   for (const Case& c : cases) {
-    const CheckedRun run = run_keys(c.keys);
+    const CheckedRun run = run_input(c.keys);
     EXPECT_EQ(run.violation, "");
-    EXPECT_EQ(run.results, c.results);
+    EXPECT_EQ(run.results, c.results) << c.keys;
     EXPECT_EQ(run.games_finished, c.results[1] + c.results[2] + c.results[3]);
     EXPECT_EQ(run.menu_returns, c.menu_returns);
   }
+}
+
+// Typed at the keyboard, through the key translation and the queue, each
+// seed game plays exactly as its key file does.
+TEST(CheckedRun, TypedKeysPlayAsTheKeyFileDoes) {
+  int pairs = 0;
+  for (const fs::path& file : inputs_of("program")) {
+    if (file.extension() != ".keys") continue;
+    fs::path typed = file;
+    typed.replace_extension(".typed");
+    if (!fs::exists(typed)) continue;
+    ++pairs;
+    const CheckedRun from_file = run_input(read_bytes(file));
+    const CheckedRun from_keyboard = run_input(read_bytes(typed));
+    EXPECT_EQ(from_keyboard.violation, "") << typed.filename();
+    EXPECT_EQ(from_keyboard.results, from_file.results) << typed.filename();
+    EXPECT_EQ(from_keyboard.menu_returns, from_file.menu_returns) << typed.filename();
+    EXPECT_EQ(from_keyboard.drawings, from_file.drawings) << typed.filename();
+    EXPECT_EQ(from_keyboard.key_reads, from_file.key_reads) << typed.filename();
+  }
+  EXPECT_GE(pairs, 5);
+}
+
+// Keys typed while a piece falls wait in the 15-press queue; the rest are
+// lost, as on a PC.
+TEST(CheckedRun, KeysTypedDuringAFallOverflowTheQueue) {
+  const std::string f7 = {0, 6}, pause = {3, 0};
+  std::string typed = std::string{static_cast<char>(kTypedInput), 1, 'j'} + pause + f7 + pause;
+  for (int i = 0; i < 19; ++i) typed += f7;  // all at the first drawing of the fall
+  const CheckedRun run = run_input(typed);
+  EXPECT_EQ(run.violation, "");
+  // j, the first F7 (0 and its scan code), then 15 of the 19 presses, each
+  // read as two codes wherever the game is by then.
+  EXPECT_EQ(run.key_reads, 1u + 2u + 2u * 15u);
 }
 
 // Each rule, broken by hand on a live platform, is reported.
@@ -115,7 +156,6 @@ TEST(CheckedRun, ReportsABrokenBoardOrState) {
          tabla[5][6] = 1;
        },
        "the computer has four in a row but stat is 0"},
-      {[] { framebuffer()[1000] = 16; }, "pixel (360,1) holds 16"},
   };
   for (const Case& c : cases) {
     HeadlessSession session;
@@ -124,6 +164,57 @@ TEST(CheckedRun, ReportsABrokenBoardOrState) {
     c.damage();
     EXPECT_NE(state_problem().find(c.says), std::string::npos) << state_problem();
   }
+}
+
+// A screen that disagrees with the board, or a wrong result line, is
+// reported: the board screen drawn, then one thing on it made wrong.
+TEST(CheckedRun, ReportsAScreenThatDisagreesWithTheBoardOrTheResult) {
+  struct Case {
+    void (*damage)();
+    const char* says;
+    bool falling = false;
+  };
+  const Case cases[] = {
+      {[] { tabla[5][3] = 1; }, "cell (5,3) holds 1 but shows colour 0"},
+      {[] { tabla[5][3] = 2, tabla[5][4] = 1, ficha(321, 420, 15), ficha(383, 420, 15); }, "cell (5,3) holds 2 but shows colour 15"},
+      {[] { ficha(135, 420, 15); }, "cell (5,0) holds 0 but shows colour 15"},
+      // One piece on its way down is allowed while it is drawn; two are not.
+      {[] { ficha(135, 170, 15), ficha(507, 170, 1); }, "cell (0,6) holds 0 but shows colour 1", true},
+      {[] {
+         tabla[5][1] = 1;
+         setfillstyle(SOLID_FILL, 15);
+         setcolor(15);
+         pieslice(197, 420, 0, 360, 19);
+       },
+       "cell (5,1): the piece's edge"},
+      {[] {
+         setfillstyle(SOLID_FILL, 0);
+         setcolor(0);
+         fillellipse(259, 270, 23, 23);
+       },
+       "cell (2,2): the hole's rim"},
+      {[] { ficha(445, 320, 4); }, "cell (3,5) shows a piece of colour 4"},
+  };
+  for (const Case& c : cases) {
+    HeadlessSession session;
+    inicio();
+    tablero();
+    ASSERT_EQ(cells_problem(c.falling), "");
+    c.damage();
+    EXPECT_NE(cells_problem(c.falling).find(c.says), std::string::npos) << cells_problem(c.falling);
+  }
+
+  HeadlessSession session;
+  inicio();
+  tablero();
+  EXPECT_NE(result_line_problem(2, 1).find("the result line for stat 2 in colour 1"), std::string::npos);
+  setcolor(1);
+  outtextxy(230, 460, "Gana la Maquina");
+  EXPECT_EQ(result_line_problem(2, 1), "");
+  EXPECT_NE(result_line_problem(2, 15), "") << "another colour";
+  EXPECT_NE(result_line_problem(3, 1), "") << "another text";
+  outtextxy(60, 452, "x");
+  EXPECT_NE(result_line_problem(2, 1), "") << "something more below the board";
 }
 
 }  // namespace
