@@ -158,14 +158,21 @@ const BelowTheBoard& expected_result_rows(int stat, int colour) {
   return *rows;
 }
 
-std::string below_the_board_problem(const BelowTheBoard* expected, const std::string& what) {
+// What differs below the board from the result line of `stat` (1-3) in
+// `colour`, or from nothing at all (stat 0, during a game). The message is
+// made only for a difference: a long run checks this at every key.
+std::string below_the_board_problem(int stat_shown, int colour) {
+  const BelowTheBoard* expected = stat_shown == 0 ? nullptr : &expected_result_rows(stat_shown, colour);
   const std::uint8_t* rows = framebuffer().data() + kBelowTheBoard * kScreenWidth;
   for (std::size_t i = 0; i < kBelowTheBoardBytes; ++i) {
     const int want = expected ? (*expected)[i] : 0;
-    if (rows[i] != want)
-      return what + ": pixel (" + std::to_string(i % kScreenWidth) + "," +
-             std::to_string(kBelowTheBoard + static_cast<int>(i / kScreenWidth)) + ") is colour " +
-             std::to_string(rows[i]) + ", not " + std::to_string(want);
+    if (rows[i] == want) continue;
+    const std::string what = expected ? "the result line for stat " + std::to_string(stat_shown) + " in colour " +
+                                            std::to_string(colour)
+                                      : std::string("below the board during a game");
+    return what + ": pixel (" + std::to_string(i % kScreenWidth) + "," +
+           std::to_string(kBelowTheBoard + static_cast<int>(i / kScreenWidth)) + ") is colour " +
+           std::to_string(rows[i]) + ", not " + std::to_string(want);
   }
   return "";
 }
@@ -249,7 +256,7 @@ class Checker {
         note_new_pieces();
         require(cells_problem(false), where);
         if (continuar == 0) {
-          require(below_the_board_problem(nullptr, "below the board during a game"), where);
+          require(below_the_board_problem(0, 0), where);
           return;
         }
         require(result_line_problem(stat, last_side_ == 0 ? 14 : colour_of_side(last_side_)), where);
@@ -403,9 +410,7 @@ std::string cells_problem(bool falling) {
 
 std::string result_line_problem(int stat_shown, int colour) {
   if (stat_shown < 1 || stat_shown > 3) return "no result line for stat " + std::to_string(stat_shown);
-  return below_the_board_problem(&expected_result_rows(stat_shown, colour),
-                                 "the result line for stat " + std::to_string(stat_shown) + " in colour " +
-                                     std::to_string(colour));
+  return below_the_board_problem(stat_shown, colour);
 }
 
 CheckedRun run_checked(const std::uint8_t* codes, std::size_t size, std::int64_t clock,
