@@ -126,6 +126,24 @@ TEST_P(WindowClicks, ClickingColumnsPlaysAWholeGameToTheHeadlessScreen) {
   quit();
 }
 
+// The click that gives the window the focus is a click too: the player's
+// first click on the menu must not be lost.
+TEST_P(WindowClicks, TheClickThatFocusesTheWindowCounts) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  const Point w = in_window(kProgramadores);
+  std::string error;
+  // Focus the window and click at once, as a window manager does for a
+  // click on a window in the background.
+  ASSERT_TRUE(x_.xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(w.x), std::to_string(w.y),
+                          "windowfocus", std::to_string(window_), "click", "1"},
+                         &error))
+      << error;
+  EXPECT_TRUE(shows(screen_after(ch('p')), 5s)) << "the focusing click on PROGRAMADORES was lost";
+  ASSERT_TRUE(x_.send_keys({"Return", "s"}, &error)) << error;
+  const ProcessResult r = game_.wait(10s);
+  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+}
+
 TEST_P(WindowClicks, SalirOnTheBoardIsF8) {
   ASSERT_NO_FATAL_FAILURE(open());
   click(kJuego);

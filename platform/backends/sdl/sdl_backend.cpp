@@ -131,6 +131,10 @@ bool SdlBackend::start(std::string& error) {
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   // Leave the screen saver alone while the game sits in a menu.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A click that also gives the window the focus is still a click: SDL
+  // would drop one that comes within moments of the focus (X11 does so),
+  // and a player's first click on the menu would be lost.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!start_sdl_video(error)) return false;
 
   const int scale = options_.scale > 0 ? options_.scale : fitting_scale();
