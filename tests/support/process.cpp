@@ -109,6 +109,8 @@ void close_inherited_fds(const std::vector<int>& keep) {
 }  // namespace
 
 Environment no_display_env() {
+  // Unset, not set: a developer's own session may name a display or a video
+  // driver that a user over ssh would not have.
   return {{"DISPLAY", std::nullopt},
           {"WAYLAND_DISPLAY", std::nullopt},
           {"WAYLAND_SOCKET", std::nullopt},

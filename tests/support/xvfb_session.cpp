@@ -453,6 +453,17 @@ std::optional<XvfbSession::Damage> XvfbSession::next_damage(std::chrono::steady_
 
 #endif
 
+WindowId XvfbSession::start_program(Process& program, const std::vector<std::string>& args,
+                                    std::chrono::milliseconds lifetime) {
+  std::vector<std::string> argv = {TRIVOLA_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProcessOptions options;
+  options.env = env();
+  options.timeout = lifetime;
+  program = Process::start(argv, options);
+  return wait_for_window("TRIVOLA 4", std::chrono::seconds(10));
+}
+
 bool XvfbSession::xdotool(const std::vector<std::string>& args, std::string* error) {
   std::vector<std::string> argv = {"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());

@@ -65,6 +65,10 @@ class XvfbSession {
   // Environment for a program that must open its window on this server.
   std::vector<std::pair<std::string, std::optional<std::string>>> env() const;
 
+  // Starts the program with `args` on this display into `program`, as a
+  // user's session would start it, and waits for its window ("TRIVOLA 4");
+  // 0 when none appeared within 10 s. `lifetime` bounds the program's run.
+  WindowId start_program(Process& program, const std::vector<std::string>& args, std::chrono::milliseconds lifetime);
   // A viewable top-level window with this title, waited for; 0 on timeout.
   WindowId wait_for_window(const std::string& title, std::chrono::milliseconds timeout);
   bool window_exists(WindowId window);

@@ -40,13 +40,7 @@ class WindowTest : public ::testing::Test {
   // Starts the program on the private display and waits for its window,
   // focused; 0 when it never appeared.
   WindowId open(const std::vector<std::string>& args = {}) {
-    std::vector<std::string> argv = {TRIVOLA_EXE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ProcessOptions options;
-    options.env = x_.env();
-    options.timeout = 60s;
-    game_ = Process::start(argv, options);
-    const WindowId window = x_.wait_for_window(kTitle, 10s);
+    const WindowId window = x_.start_program(game_, args, 60s);
     if (window) x_.focus(window);
     return window;
   }

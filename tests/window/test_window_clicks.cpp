@@ -51,13 +51,9 @@ class WindowClicks : public ::testing::TestWithParam<int> {
   }
 
   void open(const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> argv = {TRIVOLA_EXE, "--scale", std::to_string(GetParam())};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    ProcessOptions options;
-    options.env = x_.env();
-    options.timeout = 90s;
-    game_ = Process::start(argv, options);
-    window_ = x_.wait_for_window("TRIVOLA 4", 10s);
+    std::vector<std::string> args = {"--scale", std::to_string(GetParam())};
+    args.insert(args.end(), extra.begin(), extra.end());
+    window_ = x_.start_program(game_, args, 90s);
     ASSERT_NE(window_, 0u);
     ASSERT_TRUE(shows(menu_)) << "the menu never showed";
   }

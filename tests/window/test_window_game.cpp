@@ -30,11 +30,8 @@ TEST(WindowGame, TypedGameEndsOnTheHeadlessScreen) {
   XvfbSession x;
   std::string error;
   ASSERT_TRUE(x.start(error)) << error;
-  ProcessOptions options;
-  options.env = x.env();
-  options.timeout = 90s;
-  Process game = Process::start({TRIVOLA_EXE, "--clock", std::to_string(kGoldenClock)}, options);
-  const WindowId window = x.wait_for_window("TRIVOLA 4", 10s);
+  Process game;
+  const WindowId window = x.start_program(game, {"--clock", std::to_string(kGoldenClock)}, 90s);
   ASSERT_NE(window, 0u);
   x.focus(window);
   // All keys at once: those typed while pieces fall wait their turn.
@@ -84,13 +81,10 @@ TEST(WindowGame, ShortGameWithTheRealClockIsWatchedDrawingByDrawing) {
   XvfbSession x;
   std::string error;
   ASSERT_TRUE(x.start(error)) << error;
-  ProcessOptions options;
-  options.env = x.env();
-  options.timeout = 60s;
   // No --clock: time() is the real clock, and so the computer's random
   // column, as in any game a user plays.
-  Process game = Process::start({TRIVOLA_EXE}, options);
-  const WindowId window = x.wait_for_window("TRIVOLA 4", 10s);
+  Process game;
+  const WindowId window = x.start_program(game, {}, 60s);
   ASSERT_NE(window, 0u);
   x.focus(window);
   const auto size = x.window_size(window);
