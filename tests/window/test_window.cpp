@@ -20,7 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kTitle = "TRIVOLA 4";
 
 // The menu as the program draws it headless: what the window must show.
 const std::optional<Framebuffer>& menu_screen() {
