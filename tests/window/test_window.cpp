@@ -20,7 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-
 // The menu as the program draws it headless: what the window must show.
 const std::optional<Framebuffer>& menu_screen() {
   static const std::optional<Framebuffer> menu = headless_screen("");
