@@ -5,6 +5,7 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/run.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "game/extras.h"
 #include "game/menu_loop.h"
 #include "shell/key_file.h"
 #include "shell/options.h"
@@ -54,5 +55,6 @@ int main(int argc, char** argv) {
     };
   }
   trivola::configure_platform(std::move(config));
+  trivola::choose_game_mode({o.players, o.level, o.assist});
   trivola::finish(trivola::main());
 }
