@@ -51,27 +51,6 @@ Bits fours_waiting(Bits pieces, Bits occupied) {
   return r & (kBoard ^ occupied);
 }
 
-// Every window of four cells in a line, for the evaluation.
-std::vector<Bits> make_windows() {
-  std::vector<Bits> out;
-  auto bit = [](int row, int col) { return Bits{1} << (col * kStride + row); };  // row from the bottom
-  const int dirs[4][2] = {{0, 1}, {1, 0}, {1, 1}, {-1, 1}};
-  for (const auto& d : dirs)
-    for (int row = 0; row < kFilas; ++row)
-      for (int col = 0; col < kColumnas; ++col) {
-        const int er = row + 3 * d[0], ec = col + 3 * d[1];
-        if (er < 0 || er >= kFilas || ec >= kColumnas) continue;
-        Bits w = 0;
-        for (int k = 0; k < 4; ++k) w |= bit(row + k * d[0], col + k * d[1]);
-        out.push_back(w);
-      }
-  return out;
-}
-const std::vector<Bits>& windows() {
-  static const std::vector<Bits> w = make_windows();
-  return w;
-}
-
 struct Entry {
   Bits key = 0;
   int value = 0;
@@ -122,10 +101,11 @@ class Search {
   // The value of the position for the side to move, looking `depth` more
   // plies ahead; forced replies are seen at every depth.
   int negamax(int depth, int alpha, int beta) {
-    if (++positions_ > budget_) {
+    if (positions_ == budget_) {
       aborted_ = true;
       return 0;
     }
+    ++positions_;
     if (pieces_ == kCells) return 0;
     Bits moves = playable();
     if (my_fours() & moves) return win_with_piece(pieces_ + 1);
@@ -198,19 +178,15 @@ class Search {
   }
 
  private:
-  // Lines still open to one side only, weighted by how many of their cells
-  // it holds, and the centre column.
+  // Fours waiting to be completed, and pieces nearer the centre: both
+  // sides', from the side to move's view.
   int evaluate() const {
-    static constexpr int kWeight[5] = {0, 1, 4, 16, 0};
     const Bits theirs = mine_ ^ occupied_;
-    int score = 0;
-    for (const Bits w : windows()) {
-      const int m = std::popcount(w & mine_), t = std::popcount(w & theirs);
-      if (t == 0) score += kWeight[m];
-      if (m == 0) score -= kWeight[t];
-    }
-    score += 3 * (std::popcount(mine_ & column_bits(3)) - std::popcount(theirs & column_bits(3)));
-    return score;
+    const int fours = std::popcount(fours_waiting(mine_, occupied_)) - std::popcount(fours_waiting(theirs, occupied_));
+    const Bits centre = column_bits(3), near = column_bits(2) | column_bits(4);
+    const int middle = 2 * (std::popcount(mine_ & centre) - std::popcount(theirs & centre)) +
+                       (std::popcount(mine_ & near) - std::popcount(theirs & near));
+    return 8 * fours + middle;
   }
 
   Bits mine_ = 0, occupied_ = 0;

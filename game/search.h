@@ -14,7 +14,7 @@ using Cells = std::int16_t[kFilas][kColumnas];
 // Level 3 stops deepening once it has looked at this many positions in
 // one move. Counted in positions, never in time, so its choice is the same
 // on every machine, in a window and in a browser.
-constexpr std::uint64_t kLevel3Budget = 300000;
+constexpr std::uint64_t kLevel3Budget = 250000;
 
 // How far level 2 looks: its own move and three more.
 constexpr int kLevel2Depth = 4;
