@@ -28,7 +28,7 @@ class RecordingBackend final : public Backend {
 
 }  // namespace
 
-MenuRunResult run_program(const std::vector<std::uint8_t>& script, std::int64_t clock) {
+MenuRunResult run_program(const std::vector<std::uint8_t>& script, std::int64_t clock, const GameMode& mode) {
   MenuRunResult result;
   RunConfig config;
   config.backend = std::make_unique<RecordingBackend>(result.frames);
@@ -37,12 +37,14 @@ MenuRunResult run_program(const std::vector<std::uint8_t>& script, std::int64_t 
   configure_platform(std::move(config));
   set_script_end_handler([] { throw End{}; });
   set_delay_observer([&result](unsigned) { result.delay_colours.push_back(drawing_state().color); });
+  choose_game_mode(mode);
   try {
     result.status = trivola::main();
     result.returned = true;
   } catch (const End&) {
     result.script_ended = true;
   }
+  choose_game_mode({});
   set_delay_observer(nullptr);
   set_script_end_handler(nullptr);
   return result;

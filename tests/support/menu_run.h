@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/extras.h"
 #include "platform/framebuffer.h"
 
 namespace trivola::test {
@@ -21,6 +22,8 @@ struct MenuRunResult {
 // The clock the golden screenshots are made with (scripts/make-golden.sh).
 constexpr std::int64_t kGoldenClock = 1700000000;
 
-MenuRunResult run_program(const std::vector<std::uint8_t>& script, std::int64_t clock = kGoldenClock);
+// Games are played in `mode` (then the original's again once it returns).
+MenuRunResult run_program(const std::vector<std::uint8_t>& script, std::int64_t clock = kGoldenClock,
+                          const GameMode& mode = {});
 
 }  // namespace trivola::test

@@ -37,6 +37,15 @@ const std::vector<LaidOutText> kBoard = {
     {250, 80, kTriplex, 2, 2, "T R I V O L A  4"},
 };
 
+const std::vector<LaidOutText> kTwoPlayerBoard = {
+    {120, 120, kTriplex, 2, 7, " F1     F2      F3      F4      F5      F6     F7"},
+    {20, 280, kTriplex, 2, 7, "Salir"},
+    {20, 300, kTriplex, 2, 7, " F8"},
+    {16, 240, kTriplex, 2, 7, "Jugador 1"},
+    {35, 170, kTriplex, 2, 7, "Jugador 2"},
+    {250, 80, kTriplex, 2, 2, "T R I V O L A  4"},
+};
+
 const std::vector<LaidOutText> kInstructions = {
     kFrameTitle,
     {220, 90, kTriplex, 3, 15, "I N S T R U C C I O N E S"},
@@ -94,5 +103,14 @@ LaidOutText result_line_layout(int stat, int colour) {
   }
 }
 
+const std::vector<LaidOutText>& two_player_board_layout() { return kTwoPlayerBoard; }
+
+LaidOutText two_player_result_line_layout(int stat, int colour) {
+  switch (stat) {
+    case 1: return LaidOutText{235, 460, kTriplex, 2, colour, "Juego Empatado"};
+    case 2: return LaidOutText{230, 460, kTriplex, 2, colour, "Gana el Jugador 2"};
+    default: return LaidOutText{230, 460, kTriplex, 2, colour, "Gana el Jugador 1"};
+  }
+}
 
 }  // namespace trivola::test
