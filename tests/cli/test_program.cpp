@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_script.h"
 #include "support/menu_run.h"
 #include "support/process.h"
 #include "platform/png_io.h"
@@ -138,6 +139,8 @@ TEST_F(ProgramTest, UsageErrorsGiveOneLineAndTheUsage) {
       {{"--scale", "0"}, "trivola4: --scale 0: "},
       {{"--scale", "huge"}, "trivola4: --scale huge: "},
       {{"--screenshot", path("no/such/folder/x.png")}, "trivola4: --screenshot "},
+      {{"--players", "3"}, "trivola4: --players 3: "},
+      {{"--level", "9"}, "trivola4: --level 9: "},
   };
   for (const UsageCase& c : cases) {
     std::vector<std::string> argv = {TRIVOLA_EXE};
@@ -155,7 +158,8 @@ TEST_F(ProgramTest, HelpAndVersion) {
   ProcessResult r = run({TRIVOLA_EXE, "--help"});
   EXPECT_TRUE(r.exited_with(0));
   EXPECT_EQ(r.out.rfind(kUsageLine, 0), 0u);
-  EXPECT_NE(r.out.find("--screenshot"), std::string::npos);
+  for (const char* option : {"--screenshot", "--players", "--level", "--assist"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
   r = run({TRIVOLA_EXE, "--version"});
   EXPECT_TRUE(r.exited_with(0));
   EXPECT_EQ(r.out.rfind("trivola4 ", 0), 0u);
@@ -171,6 +175,46 @@ TEST_F(ProgramTest, SameKeysAndClockPlayTheSameGame) {
   const auto b = read_png_screen(path("b.png"), error);
   ASSERT_TRUE(a && b) << error;
   EXPECT_TRUE(same_screen(*a, *b));
+}
+
+// The chosen modes combine with the options for scripted runs: the
+// program played headless from standard input, with the clock fixed, ends
+// on the screen the same keys give in-process in the same mode.
+TEST_F(ProgramTest, ChosenModesPlayFromKeyFilesHeadless) {
+  struct Case {
+    std::vector<std::string> options;
+    GameMode mode;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {{"--players", "2"}, {2, 1, false}, "j F4 F4 F5 F5 F6 F6 F7"},
+      {{"--level", "3", "--assist"}, {1, 3, true}, "j F4 F3 u F5 h"},
+      {{"--level=2"}, {1, 2, false}, "j F4 F4 F3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const std::string shot_path = path(std::to_string(&c - cases) + ".png");
+    std::vector<std::string> argv = {TRIVOLA_EXE, "--headless", "--clock", std::to_string(kGoldenClock), "--keys", "-",
+                                     "--screenshot", shot_path};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    ProcessOptions options;
+    options.stdin_text = c.keys;
+    ASSERT_TRUE(run(argv, options).exited_with(0));
+    std::string error;
+    const auto shot = read_png_screen(shot_path, error);
+    ASSERT_TRUE(shot) << error;
+    const KeyScript script = parse_key_script(c.keys, "keys");
+    const MenuRunResult in_process = run_program(script.codes, kGoldenClock, c.mode);
+    ASSERT_FALSE(in_process.frames.empty());
+    EXPECT_TRUE(same_screen(*shot, in_process.frames.back()));
+  }
+  // And the two players' keys without the option: the original game, elsewhere.
+  ASSERT_TRUE(play(cases[0].keys, path("original.png")).exited_with(0));
+  std::string error;
+  const auto original = read_png_screen(path("original.png"), error);
+  const auto two = read_png_screen(path("0.png"), error);
+  ASSERT_TRUE(original && two);
+  EXPECT_FALSE(same_screen(*original, *two));
 }
 
 }  // namespace
