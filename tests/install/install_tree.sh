@@ -52,6 +52,11 @@ check "the menu entry starts the installed program" grep -qx 'Exec=trivola4' "$r
 check "the menu entry is in Game and BoardGame" grep -qx 'Categories=Game;BoardGame;' "$root/usr/share/applications/$id.desktop"
 check "the menu entry has English and Spanish names, comments and keywords" \
   sh -c 'for k in Name GenericName Comment Keywords; do grep -q "^$k=." "$1" && grep -q "^$k\[es\]=." "$1" || { echo "no $k or $k[es]"; exit 1; }; done' sh "$root/usr/share/applications/$id.desktop"
+check "the menu entry's actions Dos jugadores and Computadora fuerte start it with options it takes" \
+  sh -c 'grep -qx "Name=Dos jugadores" "$1" && grep -qx "Name=Computadora fuerte" "$1" || { echo "no such action"; exit 1; }
+         test "$(grep -c "^Exec=trivola4 --" "$1")" = 2 || { echo "not two actions with options"; exit 1; }
+         grep "^Exec=trivola4 --" "$1" | sed "s/^Exec=trivola4 //" | while read -r args; do "$2" $args --version >/dev/null || exit 1; done' \
+  sh "$root/usr/share/applications/$id.desktop" "$root/usr/bin/trivola4"
 check "the menu entry's icon is the installed one" grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop"
 # Without --strict, appstreamcli passes files with warnings.
 appstream() { appstreamcli "$@" | grep -v -e '^✔ Validation was successful' -e '^$' -e "^$id.metainfo.xml\$" || true; return "${PIPESTATUS[0]}"; }
