@@ -37,15 +37,6 @@ const std::vector<LaidOutText> kBoard = {
     {250, 80, kTriplex, 2, 2, "T R I V O L A  4"},
 };
 
-const std::vector<LaidOutText> kTwoPlayerBoard = {
-    {120, 120, kTriplex, 2, 7, " F1     F2      F3      F4      F5      F6     F7"},
-    {20, 280, kTriplex, 2, 7, "Salir"},
-    {20, 300, kTriplex, 2, 7, " F8"},
-    {16, 240, kTriplex, 2, 7, "Jugador 1"},
-    {35, 170, kTriplex, 2, 7, "Jugador 2"},
-    {250, 80, kTriplex, 2, 2, "T R I V O L A  4"},
-};
-
 const std::vector<LaidOutText> kInstructions = {
     kFrameTitle,
     {220, 90, kTriplex, 3, 15, "I N S T R U C C I O N E S"},
@@ -103,14 +94,22 @@ LaidOutText result_line_layout(int stat, int colour) {
   }
 }
 
-const std::vector<LaidOutText>& two_player_board_layout() { return kTwoPlayerBoard; }
+// The legend's two names, and the winners', are the only texts that change.
+const std::vector<LaidOutText>& two_player_board_layout() {
+  static const std::vector<LaidOutText> board = [] {
+    std::vector<LaidOutText> b = kBoard;
+    b[3].text = "Jugador 1";
+    b[4].text = "Jugador 2";
+    return b;
+  }();
+  return board;
+}
 
 LaidOutText two_player_result_line_layout(int stat, int colour) {
-  switch (stat) {
-    case 1: return LaidOutText{235, 460, kTriplex, 2, colour, "Juego Empatado"};
-    case 2: return LaidOutText{230, 460, kTriplex, 2, colour, "Gana el Jugador 2"};
-    default: return LaidOutText{230, 460, kTriplex, 2, colour, "Gana el Jugador 1"};
-  }
+  LaidOutText line = result_line_layout(stat, colour);
+  if (stat == 2) line.text = "Gana el Jugador 2";
+  if (stat == 3) line.text = "Gana el Jugador 1";
+  return line;
 }
 
 }  // namespace trivola::test
