@@ -1,6 +1,6 @@
 // The board screen and the drawing of one piece.
 #include <algorithm>
-#include <string>
+#include <cstring>
 
 #include "platform/clicks.h"
 #include "platform/console.h"
@@ -69,13 +69,15 @@ void set_board_legend(const BoardLegend& names) { legend = names; }
 // to column `c`'s label, and then the start before it in the labels'
 // grey, sets exactly that label's pixels.
 void draw_column_label(int c, int color) {
-  const std::string labels = kColumnLabels;
-  const std::string name = "F" + std::to_string(c + 1);
-  const std::size_t at = labels.find(name);
+  const char name[] = {'F', static_cast<char>('1' + c), '\0'};
+  const std::size_t at = static_cast<std::size_t>(std::strstr(kColumnLabels, name) - kColumnLabels);
+  char start[64] = {};
+  std::memcpy(start, kColumnLabels, at + 2);
   setcolor(color);
-  outtextxy(120, 120, labels.substr(0, at + name.size()).c_str());
+  outtextxy(120, 120, start);
+  start[at] = '\0';
   setcolor(7);
-  outtextxy(120, 120, labels.substr(0, at).c_str());
+  outtextxy(120, 120, start);
 }
 
 void erase_piece(int X, int Y) {
