@@ -88,6 +88,10 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' |
 
 }  // namespace
 
+const char* const kKeyNamesHint =
+    "Keys: F1-F12 Up Down Left Right Home End PgUp PgDn Ins Del Enter Esc Tab Backspace Space, "
+    "one character, or 0xNN.";
+
 KeyScript parse_key_script(std::string_view text, const std::string& name) {
   KeyScript result;
   auto fail = [&](std::size_t line, const std::string& what) {
@@ -128,7 +132,11 @@ KeyScript parse_key_script(std::string_view text, const std::string& name) {
       if (n == 0) return fail(line, "invalid UTF-8 in the key script");
       k += n;
     }
-    if (!append_token(token, result.codes)) return fail(line, "unknown key '" + printable(token) + "'");
+    if (!append_token(token, result.codes)) {
+      fail(line, "unknown key '" + printable(token) + "'");
+      result.hint = kKeyNamesHint;
+      return result;
+    }
   }
   result.ok = true;
   return result;

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   if (keys) {
     // Named as a key file called "keys" would be on the command line.
     trivola::KeyScript script = trivola::parse_key_script(*keys, "keys");
-    if (!script.ok) return refuse(script.error);
+    if (!script.ok) return refuse("trivola4: " + script.error);
     config.script = std::move(script.codes);
     page.keyboard = false;
   }
