@@ -18,10 +18,10 @@ void declare_board_clicks() {
   for (int c = 0; c < 7; ++c) {
     const int centre = kFirstCentre + kColumnStep * c;
     add_click_region(centre - kColumnStep / 2, kLabelTop, centre + kColumnStep / 2, kBottom, 0,
-                     static_cast<std::uint8_t>(0x3B + c));
+                     static_cast<std::uint8_t>(kF1 + c));
   }
   const int width = std::max(textwidth("Salir"), textwidth(" F8"));
-  add_click_region(20, 280, 20 + width, 300 + textheight(" F8"), 0, 0x42);
+  add_click_region(20, 280, 20 + width, 300 + textheight(" F8"), 0, kF8);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The credits and the instructions: fixed texts, no keys read here.
 #include "platform/clicks.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/screen_texts.h"
 #include "screens/screens.h"
@@ -56,7 +57,7 @@ void write_texts(std::span<const ScreenText> texts) {
 }
 
 void click_anywhere_for_a_key() {
-  add_click_region(0, 0, kPictureWidth, kPictureHeight, 13);
+  add_click_region(0, 0, kPictureWidth, kPictureHeight, kEnter);
 }
 
 void presenta() {
