@@ -9,9 +9,6 @@ namespace trivola {
 
 namespace {
 
-constexpr int kPictureWidth = 640;
-constexpr int kPictureHeight = 480;
-
 // The people and the school are invented; the addresses are under a
 // reserved example domain. Author rows: the name filled to 33 characters,
 // the student number from the 34th, blanks to 42 in all.
@@ -57,7 +54,7 @@ void write_texts(std::span<const ScreenText> texts) {
 }
 
 void click_anywhere_for_a_key() {
-  add_click_region(0, 0, kPictureWidth, kPictureHeight, kEnter);
+  add_click_region(0, 0, kScreenWidth, kScreenHeight, kEnter);
 }
 
 void presenta() {

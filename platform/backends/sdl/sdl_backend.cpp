@@ -29,8 +29,6 @@ int fitting_scale() {
   return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
 }
 
-constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
-
 // The game's own piece for the task bar: a white disc in a brown-rimmed hole.
 void set_icon(SDL_Window* window) {
   constexpr int kSize = 32;
