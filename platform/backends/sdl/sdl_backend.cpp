@@ -29,8 +29,6 @@ int fitting_scale() {
   return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
 }
 
-constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
-
 // The game's own piece for the task bar: a white disc in a brown-rimmed hole.
 void set_icon(SDL_Window* window) {
   constexpr int kSize = 32;
@@ -151,7 +149,12 @@ bool SdlBackend::start(std::string& error) {
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   set_icon(window_);
 
-  if (!SDL_GetWindowSurface(window_) && !start_renderer(error)) return false;
+  // A display of another depth (8 or 24 bits per pixel, seldom seen now)
+  // is left to SDL's own conversion, through a renderer; asked before the
+  // surface exists, since a window drawn on through its surface may not
+  // take a renderer.
+  const bool surface_fits = scalable_pixel_bytes(SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(window_)));
+  if ((!surface_fits || !SDL_GetWindowSurface(window_)) && !start_renderer(error)) return false;
   SDL_ShowWindow(window_);
   hand_cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 
@@ -241,8 +244,9 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
   box.y1 = std::min(box.y1, p.rows);
   if (box.empty()) return;
 
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const int bytes = surface->format->BytesPerPixel;
+  if (!scalable_pixel_bytes(bytes)) return;  // start() drew such windows through a renderer
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const int count = box.x1 - box.x0;
   const std::size_t row_bytes = static_cast<std::size_t>(count * p.scale * bytes);
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
@@ -250,7 +254,7 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
     std::uint8_t* first = pixels + static_cast<std::size_t>(p.y + y * p.scale) * static_cast<std::size_t>(surface->pitch) +
                           static_cast<std::size_t>((p.x + box.x0 * p.scale) * bytes);
     const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
-    scale_row_any(src, count, p.scale, bytes, colors_, first, SDL_BYTEORDER == SDL_BIG_ENDIAN);
+    scale_row_any(src, count, p.scale, bytes, colors_, first);
     for (int k = 1; k < p.scale; ++k)
       std::memcpy(first + static_cast<std::size_t>(k) * static_cast<std::size_t>(surface->pitch), first, row_bytes);
   }
