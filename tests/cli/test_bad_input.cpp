@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/key_file.h"
+#include "shell/desktop/key_file.h"
 #include "support/piped_program.h"
 #include "support/process.h"
 

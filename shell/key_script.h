@@ -19,7 +19,6 @@ struct KeyScript {
   bool ok = false;
   std::vector<std::uint8_t> codes;  // as getch returns them, 0 before a scan code
   std::string error;                // "NAME:LINE: ..." when !ok
-  bool unreadable = false;          // the source itself could not be read
 };
 
 // `name` is what messages call the source (the file name, or "-").

@@ -10,8 +10,8 @@
 #include "game/menu_loop.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/escape.h"
-#include "platform/key_script.h"
-#include "platform/option_values.h"
+#include "shell/key_script.h"
+#include "shell/option_values.h"
 #include "platform/run.h"
 
 namespace {

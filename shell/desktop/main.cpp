@@ -6,9 +6,9 @@
 #include "platform/run.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "game/menu_loop.h"
-#include "shell/key_file.h"
-#include "shell/options.h"
-#include "shell/screenshot.h"
+#include "shell/desktop/key_file.h"
+#include "shell/desktop/options.h"
+#include "shell/desktop/screenshot.h"
 
 int main(int argc, char** argv) {
   const trivola::ParsedOptions parsed = trivola::parse_options(argc, argv);
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
 
   trivola::RunConfig config;
   if (o.keys_path) {
-    trivola::KeyScript script = trivola::load_key_script(*o.keys_path);
+    trivola::KeyFile script = trivola::load_key_script(*o.keys_path);
     if (!script.ok) {
       if (script.unreadable)
         std::fprintf(stderr, "trivola4: %s\n%s", script.error.c_str(), trivola::usage_text());
