@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
     trivola::WindowOptions window;
     window.scale = o.scale;
     window.fullscreen = o.fullscreen;
-    window.keyboard = !o.keys_path;
     config.backend = trivola::make_sdl_backend(window);
   }
   config.clock_seconds = o.clock_seconds;

@@ -56,7 +56,6 @@ int main(int argc, char** argv) {
     trivola::KeyScript script = trivola::parse_key_script(*keys, "keys");
     if (!script.ok) return refuse(script.error);
     config.script = std::move(script.codes);
-    page.keyboard = false;
   }
   config.backend = trivola::make_web_backend(page);
   trivola::configure_platform(std::move(config));
