@@ -44,7 +44,6 @@ void BM_Present(benchmark::State& state, Change change) {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   WindowOptions options;
   options.scale = scale;
-  options.keyboard = false;
   std::unique_ptr<Backend> backend = make_sdl_backend(options);
   std::string error;
   if (!backend->start(error)) {

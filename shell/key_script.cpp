@@ -1,4 +1,4 @@
-#include "platform/key_script.h"
+#include "shell/key_script.h"
 
 #include <utility>
 
