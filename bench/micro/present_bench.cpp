@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "micro/headless.h"
+#include "platform/backends/sdl/sdl_backend.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "screens/screens.h"
-#include "platform/backends/sdl/sdl_backend.h"
+#include "support/scripted_run.h"
 
 namespace trivola::bench {
 namespace {
@@ -23,7 +23,7 @@ enum class Change { kWholeFrame, kOneDisc, kNothing };
 
 // Two frames that differ by `change`, drawn by the game's own routines.
 std::pair<Framebuffer, Framebuffer> frame_pair(Change change) {
-  start_headless();
+  test::ScriptedRun run;
   tablero();
   Framebuffer a = framebuffer();
   Framebuffer b = a;

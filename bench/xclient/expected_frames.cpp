@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/png_io.h"
+#include "support/process.h"
 
 namespace trivola::bench {
 
@@ -11,10 +12,11 @@ std::optional<Picture> trivola_screen(const std::string& exe, const std::string&
   const std::string keys_path = work_dir + "/expected.keys";
   const std::string png_path = work_dir + "/expected.png";
   std::ofstream(keys_path) << keys << "\n";
-  const int status = run_to_end({exe, "--headless", "--keys", keys_path, "--screenshot", png_path},
-                                work_dir + "/expected.log");
-  if (status != 0) {
-    error = exe + " --headless exited with " + std::to_string(status);
+  test::ProcessOptions options;
+  options.out_log = options.err_log = work_dir + "/expected.log";
+  const test::ProcessResult r = test::run({exe, "--headless", "--keys", keys_path, "--screenshot", png_path}, options);
+  if (!r.exited_with(0)) {
+    error = exe + " --headless: " + r.describe();
     return std::nullopt;
   }
   const std::optional<Framebuffer> fb = read_png_screen(png_path, error);

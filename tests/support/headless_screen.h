@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/framebuffer.h"
-#include "support/menu_run.h"
+#include "support/scripted_run.h"
 
 namespace trivola::test {
 
 // `keys` is a key script's text; nullopt when the run failed.
-std::optional<Framebuffer> headless_screen(const std::string& keys, std::int64_t clock = kGoldenClock);
+std::optional<Framebuffer> headless_screen(const std::string& keys, std::int64_t clock = kReferenceClock);
 
 }  // namespace trivola::test

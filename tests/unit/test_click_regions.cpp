@@ -14,12 +14,12 @@
 #include "platform/graphics.h"
 #include "platform/console.h"
 #include "screens/screens.h"
-#include "support/headless_session.h"
+#include "support/scripted_run.h"
 
 namespace trivola {
 namespace {
 
-using test::HeadlessSession;
+using test::ScriptedRun;
 
 std::string describe(const std::optional<KeyPress>& p) {
   if (!p) return "no key";
@@ -31,7 +31,7 @@ KeyPress letter(char c) { return KeyPress{static_cast<std::uint8_t>(c), 0}; }
 KeyPress fkey(int n) { return KeyPress{0, static_cast<std::uint8_t>(0x3A + n)}; }
 
 TEST(ClickRegions, EveryStrokeOfAMenuItemGivesItsLetterAndNothingElseClicks) {
-  HeadlessSession session;
+  ScriptedRun session;
   limpia();
   menu();
   const Framebuffer& fb = framebuffer();
@@ -61,7 +61,7 @@ TEST(ClickRegions, EveryStrokeOfAMenuItemGivesItsLetterAndNothingElseClicks) {
 }
 
 TEST(ClickRegions, AColumnClicksOverItsWholeHeightAndSalirIsF8) {
-  HeadlessSession session;
+  ScriptedRun session;
   tablero();
   struct Case {
     int x, y;
@@ -95,7 +95,7 @@ TEST(ClickRegions, AColumnClicksOverItsWholeHeightAndSalirIsF8) {
 }
 
 TEST(ClickRegions, ScreensThatWaitForAnyKeyTakeAClickAnywhere) {
-  HeadlessSession session;
+  ScriptedRun session;
   for (void (*screen)() : {presenta, instrucciones}) {
     screen();
     for (auto [x, y] : {std::pair{0, 0}, {639, 479}, {320, 240}, {5, 470}})
@@ -104,7 +104,7 @@ TEST(ClickRegions, ScreensThatWaitForAnyKeyTakeAClickAnywhere) {
 }
 
 TEST(ClickRegions, WipingTheScreenForgetsThemAndTheLastDeclaredWins) {
-  HeadlessSession session({'x'});
+  ScriptedRun session({'x'});
   tablero();
   ASSERT_EQ(click_region_at(135, 300), fkey(1));
   click_anywhere_for_a_key();
@@ -120,7 +120,7 @@ TEST(ClickRegions, WipingTheScreenForgetsThemAndTheLastDeclaredWins) {
 }
 
 TEST(ClickRegions, AClickIsQueuedLikeAKeyInOrderWithKeys) {
-  HeadlessSession session;
+  ScriptedRun session;
   tablero();
   push_key_press(0, 0x3F);  // F5 typed
   EXPECT_TRUE(click_at(135, 300));  // then F1 clicked

@@ -76,7 +76,7 @@ TEST(Soak, TenThousandGamesKeepEveryRuleAndMemoryFlat) {
   const std::vector<std::uint8_t> codes = varied_games(kGames);
   long rss_after_warm_up = -1, rss_highest = -1;
   long long heap_after_warm_up = -1, heap_highest = -1;
-  const CheckedRun run = run_checked(codes.data(), codes.size(), kCheckedRunClock, [&](const CheckedRun& so_far) {
+  const CheckedRun run = run_checked(codes.data(), codes.size(), kReferenceClock, [&](const CheckedRun& so_far) {
     const int games = so_far.games_finished;
     if (games != kWarmUp && (games < kWarmUp || games % 500 != 0)) return;
     const long long heap = heap_in_use();  // before reading /proc allocates

@@ -31,7 +31,7 @@ TEST(WindowGame, TypedGameEndsOnTheHeadlessScreen) {
   std::string error;
   ASSERT_TRUE(x.start(error)) << error;
   Process game;
-  const WindowId window = x.start_program(game, {"--clock", std::to_string(kGoldenClock)}, 90s);
+  const WindowId window = x.start_program(game, {"--clock", std::to_string(kReferenceClock)}, 90s);
   ASSERT_NE(window, 0u);
   x.focus(window);
   // All keys at once: those typed while pieces fall wait their turn.
