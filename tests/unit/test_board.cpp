@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, Drop,
                                   std::to_string(info.param.code);
                          });
 
-TEST(Drop, EmptyColumnTakesElevenDrawingsAndOnePointSixFiveSeconds) {
+TEST(Drop, EmptyColumnDrawsEveryRowWithItsPause) {
   ScriptedRun session;
   inicio();
   tiro(2, 1, 15);
@@ -103,7 +103,7 @@ TEST(Drop, EmptyColumnTakesElevenDrawingsAndOnePointSixFiveSeconds) {
   EXPECT_EQ(columna, 2);
 }
 
-TEST(Drop, ColumnWithOnlyTheTopFreeTakesOneDrawing) {
+TEST(Drop, ColumnWithOnlyTheTopFreeDrawsOnlyTheLanding) {
   ScriptedRun session;
   inicio();
   fill_column(4, 5, 1);

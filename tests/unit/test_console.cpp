@@ -15,7 +15,7 @@
 namespace trivola {
 namespace {
 
-TEST(Random, FollowsThePortableGeneratorFromSeedOne) {
+TEST(Random, FollowsThePortableGenerator) {
   test::ScriptedRun session;
   // Before any srand the state is 1.
   const int expected[] = {16838, 5758, 10113, 17515, 31051};
@@ -25,7 +25,7 @@ TEST(Random, FollowsThePortableGeneratorFromSeedOne) {
   for (int v : seeded) EXPECT_EQ(rand(), v);
 }
 
-TEST(Random, ResultsStayInFifteenBitsAndRandomInRange) {
+TEST(Random, RandAndRandomStayInTheirRanges) {
   test::ScriptedRun session;
   srand(0xFFFF);
   int counts[7] = {};
@@ -65,7 +65,7 @@ TEST(Clock, AdvancesOnlyWithDelaysWhenFixed) {
   EXPECT_EQ(delayed_ms(), 7600u);
 }
 
-TEST(Clock, RandomizeSeedsFromTheLowSixteenBits) {
+TEST(Clock, RandomizeSeedsFromTheClocksLowBits) {
   {
     test::ScriptedRun session({}, 0x12345);
     randomize();
@@ -117,7 +117,7 @@ TEST(Graphics, DrawingStatePersistsFromCallToCall) {
   EXPECT_EQ(drawing_state().color, 6);
 }
 
-TEST(GraphicsDeathTest, DrawingWithoutGraphicsPrintsTheMessageAndExits255) {
+TEST(GraphicsDeathTest, DrawingWithoutGraphicsPrintsTheMessageAndFails) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto draw_without_screen = [] {
     configure_platform(RunConfig{});  // no screen: initgraph fails

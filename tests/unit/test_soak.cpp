@@ -69,7 +69,7 @@ std::vector<std::uint8_t> varied_games(int games) {
   return codes;
 }
 
-TEST(Soak, TenThousandGamesKeepEveryRuleAndMemoryFlat) {
+TEST(Soak, LongRunKeepsEveryRuleAndMemoryFlat) {
   constexpr int kGames = 10000;
   constexpr int kWarmUp = 1000;
   if (resident_kib() < 0) GTEST_SKIP() << "no /proc/self/status to read the resident size from";
