@@ -20,7 +20,16 @@ namespace {
 
 constexpr signed char kF8 = 0x42;
 
-std::string cell_name(int row, int col) { return "(" + std::to_string(row) + "," + std::to_string(col) + ")"; }
+std::string cell_name(int row, int col) {
+  // Appended rather than joined with +: GCC 12 at -O3 takes the latter for
+  // an overlapping copy (-Wrestrict).
+  std::string name = "(";
+  name += std::to_string(row);
+  name += ',';
+  name += std::to_string(col);
+  name += ')';
+  return name;
+}
 
 int count_pieces(int code) {
   int n = 0;

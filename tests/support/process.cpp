@@ -57,9 +57,12 @@ std::string resolve(const std::string& program, const std::string& path_var) {
   while (begin <= path_var.size()) {
     std::size_t end = path_var.find(':', begin);
     if (end == std::string::npos) end = path_var.size();
-    std::string dir = path_var.substr(begin, end - begin);
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + program;
+    // An empty entry is the current folder. Built by appending: GCC 12 at
+    // -O3 takes assigning or joining short literals for an overlapping
+    // copy (-Wrestrict).
+    std::string candidate = end > begin ? path_var.substr(begin, end - begin) : std::string(".");
+    candidate += '/';
+    candidate += program;
     if (is_executable(candidate)) return candidate;
     begin = end + 1;
   }

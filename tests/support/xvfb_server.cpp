@@ -49,7 +49,9 @@ bool XvfbServer::start(std::string& error, int width, int height, const std::str
     error = "Xvfb did not report a display: " + r.describe() + (log_path.empty() ? "" : " (see " + log_path + ")");
     return false;
   }
-  display_ = ":" + number.substr(0, number.find('\n'));
+  number.resize(number.find('\n'));
+  display_ = ":";
+  display_ += number;
   return true;
 }
 
