@@ -259,9 +259,9 @@ int run(int argc, char** argv) {
     progress("no real-time priority for the observer (needs CAP_SYS_NICE): timestamps may come late under load");
 
   std::string error;
-  const auto menu = trivola_screen(TRIVOLA_EXE, "", logs, error);
+  const auto menu = trivola_screen(TRIVOLA_EXE, "", error);
   if (!menu) fail("menu picture: " + error);
-  const auto credits = trivola_screen(TRIVOLA_EXE, "p", logs, error);
+  const auto credits = trivola_screen(TRIVOLA_EXE, "p", error);
   if (!credits) fail("credits picture: " + error);
 
   ProgramSpec trivola{"trivola4", {TRIVOLA_EXE}, *menu, *credits, XK_p, XK_space};
