@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 // The menu as the program draws it headless: what the window must show.
 const std::optional<Framebuffer>& menu_screen() {
-  static const std::optional<Framebuffer> menu = headless_screen("");
+  static const std::optional<Framebuffer> menu = headless_screen(TRIVOLA_EXE, "");
   return menu;
 }
 
@@ -116,7 +116,7 @@ TEST_F(WindowTest, TextCommittedAfterAFunctionKeyCounts) {
   // its own; typed after F1 (a key without text), it must not be taken for
   // F1's text and dropped. With "p" off the keyboard map, xdotool types it
   // on a key SDL does not know, and SDL gives exactly such text.
-  const auto credits = headless_screen("p");
+  const auto credits = headless_screen(TRIVOLA_EXE, "p");
   ASSERT_TRUE(credits);
   const WindowId window = open_at_menu();
   ASSERT_NE(window, 0u);
@@ -244,7 +244,7 @@ TEST_F(WindowTest, AltEnterLeaksNoKeyWhereOneWouldShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto screen = headless_screen(c.script);
+    const auto screen = headless_screen(TRIVOLA_EXE, c.script);
     ASSERT_TRUE(screen);
     const WindowId window = open_at_menu();
     ASSERT_NE(window, 0u);

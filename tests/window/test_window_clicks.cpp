@@ -8,8 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/headless_session.h"
-#include "support/menu_run.h"
+#include "support/scripted_run.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"
 
@@ -21,7 +20,7 @@ using namespace std::chrono_literals;
 // The screen the program waits on after these keys, as the headless run
 // draws it.
 Framebuffer screen_after(const std::vector<std::uint8_t>& script) {
-  const MenuRunResult r = run_program(script);
+  const ProgramRun r = run_program(script);
   return r.frames.back();
 }
 
@@ -102,7 +101,7 @@ class WindowClicks : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(WindowClicks, ClickingColumnsPlaysAWholeGameToTheHeadlessScreen) {
-  ASSERT_NO_FATAL_FAILURE(open({"--clock", std::to_string(kGoldenClock)}));
+  ASSERT_NO_FATAL_FAILURE(open({"--clock", std::to_string(kReferenceClock)}));
   click(kJuego);
   ASSERT_TRUE(shows(screen_after(ch('j')))) << "a click on JUEGO did not open the board";
   // The human's diagonal, every click at once and at several heights: those

@@ -24,14 +24,14 @@ TEST(WindowGame, TypedGameEndsOnTheHeadlessScreen) {
   // The human's diagonal: eight drops, seven answers, then the result line.
   const std::string script = "j F2 F5 F7 F3 F5 F3 F5 F4";
   const std::vector<std::string> typed = {"j", "F2", "F5", "F7", "F3", "F5", "F3", "F5", "F4"};
-  const auto expected = headless_screen(script);
+  const auto expected = headless_screen(TRIVOLA_EXE, script);
   ASSERT_TRUE(expected) << "the headless run gave no picture";
 
   XvfbSession x;
   std::string error;
   ASSERT_TRUE(x.start(error)) << error;
   Process game;
-  const WindowId window = x.start_program(game, {"--clock", std::to_string(kGoldenClock)}, 90s);
+  const WindowId window = x.start_program(game, {"--clock", std::to_string(kReferenceClock)}, 90s);
   ASSERT_NE(window, 0u);
   x.focus(window);
   // All keys at once: those typed while pieces fall wait their turn.
@@ -73,9 +73,9 @@ struct SeenDrawing {
 
 TEST(WindowGame, ShortGameWithTheRealClockIsWatchedDrawingByDrawing) {
   TRIVOLA_REQUIRE_XVFB();
-  const auto board = headless_screen("j");
+  const auto board = headless_screen(TRIVOLA_EXE, "j");
   // Only its result line is compared: the computer's column differs.
-  const auto forfeit = headless_screen("j F1 F8");
+  const auto forfeit = headless_screen(TRIVOLA_EXE, "j F1 F8");
   ASSERT_TRUE(board && forfeit) << "the headless runs gave no picture";
 
   XvfbSession x;
