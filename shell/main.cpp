@@ -4,6 +4,7 @@
 
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/run.h"
+#include "platform/standard_streams.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "game/menu_loop.h"
 #include "shell/key_file.h"
@@ -11,6 +12,7 @@
 #include "shell/screenshot.h"
 
 int main(int argc, char** argv) {
+  trivola::prepare_standard_streams();
   const trivola::ParsedOptions parsed = trivola::parse_options(argc, argv);
   if (!parsed.ok) {
     std::fprintf(stderr, "trivola4: %s\n%s", parsed.error.c_str(), trivola::usage_text());
@@ -19,11 +21,11 @@ int main(int argc, char** argv) {
   const trivola::Options& o = parsed.options;
   if (o.help) {
     std::fputs(trivola::usage_text(), stdout);
-    return 0;
+    return trivola::status_after_output(0);
   }
   if (o.version) {
     std::printf("trivola4 %s\n", TRIVOLA_VERSION);
-    return 0;
+    return trivola::status_after_output(0);
   }
 
   trivola::RunConfig config;
