@@ -11,16 +11,26 @@ include(GNUInstallDirs)
 set(_pkg ${PROJECT_SOURCE_DIR}/packaging)
 set(_out ${PROJECT_BINARY_DIR}/packaging)
 
-install(TARGETS trivola4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Every mode set here, none left to the umask of whoever builds or
+# installs: 0755 for folders and the program, 0644 for the other files
+# (the .deb's own additions: packaging/debian_layout.cmake).
+set(TRIVOLA_PROGRAM_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(TRIVOLA_FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${TRIVOLA_PROGRAM_PERMISSIONS})
 
-install(FILES ${_pkg}/${TRIVOLA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${_pkg}/${TRIVOLA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(TARGETS trivola4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} PERMISSIONS ${TRIVOLA_PROGRAM_PERMISSIONS})
+
+install(FILES ${_pkg}/${TRIVOLA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        PERMISSIONS ${TRIVOLA_FILE_PERMISSIONS})
+install(FILES ${_pkg}/${TRIVOLA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        PERMISSIONS ${TRIVOLA_FILE_PERMISSIONS})
 # The README installed is the player's; the repository's own is for
 # developers, with build notes and pictures that are not installed.
 install(FILES ${_pkg}/README.md ${PROJECT_SOURCE_DIR}/NOTICE ${_pkg}/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${_out}/trivola4.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} PERMISSIONS ${TRIVOLA_FILE_PERMISSIONS})
+install(FILES ${_out}/trivola4.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 PERMISSIONS ${TRIVOLA_FILE_PERMISSIONS})
 foreach(size IN LISTS TRIVOLA_ICON_SIZES)
   install(FILES ${_out}/icons/${size}x${size}/${TRIVOLA_APP_ID}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          PERMISSIONS ${TRIVOLA_FILE_PERMISSIONS})
 endforeach()

@@ -2,13 +2,15 @@
 # `make install PREFIX=/usr DESTDIR=<temporary>` installs exactly the game's
 # files, each of them valid for the tools that read it: the menu entry for
 # desktop-file-validate, the metainfo for appstreamcli, the manual page for
-# groff with every warning on, the icons as PNGs of their stated sizes; and
-# the README is the player's, with no link to a file that is not there.
+# groff with every warning on, the icons as PNGs of their stated sizes; the
+# README is the player's, with no link to a file that is not there; and,
+# installed under umask 000, every file and folder with the mode the install
+# rules set, the program hardened as Debian's are.
 #   install_tree.sh SOURCE_DIR DIST_BUILD_DIR VERSION
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 src=$1 dist=$2 version=$3
-need_tools make cmake desktop-file-validate appstreamcli groff file
+need_tools make cmake desktop-file-validate appstreamcli groff file hardening-check
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -16,23 +18,17 @@ root=$tmp/root
 id=org.example.trivola4
 sizes="16 32 48 64 128 256"
 
-user_make -C "$src" install DIST_BUILD="$dist" PREFIX=/usr DESTDIR="$root" >"$tmp/install.log" 2>&1 ||
+(umask 000 && user_make -C "$src" install DIST_BUILD="$dist" PREFIX=/usr DESTDIR="$root") >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; fail "make install failed"; }
 
-# Exactly these files: a missing one is a broken install, an extra one is
-# litter (or something the list here forgot).
-{
-  echo usr/bin/trivola4
-  echo usr/share/applications/$id.desktop
-  echo usr/share/doc/trivola4/NOTICE
-  echo usr/share/doc/trivola4/README.md
-  echo usr/share/doc/trivola4/copyright
-  for s in $sizes; do echo usr/share/icons/hicolor/${s}x$s/apps/$id.png; done
-  echo usr/share/man/man6/trivola4.6.gz
-  echo usr/share/metainfo/$id.metainfo.xml
-} | LC_ALL=C sort >"$tmp/expected"
-(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$tmp/installed"
-diff -u "$tmp/expected" "$tmp/installed" || fail "the install does not hold exactly the expected files (- missing, + extra)"
+# Exactly these files and folders, with these modes: a missing one is a
+# broken install, an extra one is litter (or something the list here
+# forgot), another mode is the umask's doing.
+expected_modes usr/bin >"$tmp/expected"
+(cd "$root" && find . -mindepth 1 -printf '%m %P\n' | LC_ALL=C sort -k2) >"$tmp/installed"
+diff -u "$tmp/expected" "$tmp/installed" ||
+  fail "the install does not hold exactly the expected files and folders with their modes (- expected, + installed)"
+echo "ok: every file and folder installed, with its mode (755 folders and the program, 644 files)"
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...: the command must succeed and print nothing
@@ -46,6 +42,13 @@ check() {  # check DESCRIPTION COMMAND...: the command must succeed and print no
   fi
 }
 
+if report=$(check_hardening "$root/usr/bin/trivola4" 2>&1); then
+  echo "ok: the installed program is hardened"
+else
+  echo "FAIL: hardening-check finds the installed program unhardened"
+  failures=$((failures + 1))
+fi
+printf '%s\n' "$report" | sed 's/^/    /'
 check "the program runs and says its version" \
   test "$("$root/usr/bin/trivola4" --version)" = "trivola4 $version"
 check "desktop-file-validate passes the menu entry" desktop-file-validate "$root/usr/share/applications/$id.desktop"
