@@ -48,11 +48,27 @@ check() {  # check DESCRIPTION COMMAND...: the command must succeed and print no
 check "the program runs and says its version" \
   test "$("$root/usr/bin/trivola4" --version)" = "trivola4 $version"
 check "desktop-file-validate passes the menu entry" desktop-file-validate "$root/usr/share/applications/$id.desktop"
-check "the menu entry starts the installed program" grep -qx 'Exec=trivola4' "$root/usr/share/applications/$id.desktop"
-check "the menu entry is in Game and BoardGame" grep -qx 'Categories=Game;BoardGame;' "$root/usr/share/applications/$id.desktop"
+# What a user's desktop does with the entry, each value checked for what it
+# is: the validator accepts Terminal=true, any program in Exec and an icon
+# that was never installed.
+entry=$root/usr/share/applications/$id.desktop
+entry_value() {  # the value of key $1 in the [Desktop Entry] group
+  awk -v key="$1" '/^\[/ { in_group = $0 == "[Desktop Entry]" }
+    in_group && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$entry"
+}
+check "the menu entry opens no terminal" test "$(entry_value Terminal)" = false
+check "the menu entry starts the installed program, with no options (the game in a window)" \
+  test "$(PATH=$root/usr/bin command -v "$(entry_value Exec)")" = "$root/usr/bin/trivola4"
+check "the menu entry is in Game and BoardGame" test "$(entry_value Categories)" = "Game;BoardGame;"
+check "the menu entry's icon is installed at every size" \
+  sh -c 'for s in $2; do f=$1/usr/share/icons/hicolor/${s}x$s/apps/$3.png; [ -f "$f" ] || echo "no $f"; done' \
+  sh "$root" "$sizes" "$(entry_value Icon)"
+# SDL names the window's class after the program's file; the window tests
+# hold this value against a real window's WM_CLASS.
+check "the menu entry's StartupWMClass is the program's name, as the window's class" \
+  test "$(entry_value StartupWMClass)" = trivola4
 check "the menu entry has English and Spanish names, comments and keywords" \
-  sh -c 'for k in Name GenericName Comment Keywords; do grep -q "^$k=." "$1" && grep -q "^$k\[es\]=." "$1" || { echo "no $k or $k[es]"; exit 1; }; done' sh "$root/usr/share/applications/$id.desktop"
-check "the menu entry's icon is the installed one" grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop"
+  sh -c 'for k in Name GenericName Comment Keywords; do grep -q "^$k=." "$1" && grep -q "^$k\[es\]=." "$1" || { echo "no $k or $k[es]"; exit 1; }; done' sh "$entry"
 # Without --strict, appstreamcli passes files with warnings.
 appstream() { appstreamcli "$@" | grep -v -e '^✔ Validation was successful' -e '^$' -e "^$id.metainfo.xml\$" || true; return "${PIPESTATUS[0]}"; }
 check "appstreamcli validates the metainfo" appstream validate --no-net --strict "$root/usr/share/metainfo/$id.metainfo.xml"
@@ -63,9 +79,18 @@ check "the manual page renders with no warnings" \
   sh -c 'gzip -dc "$1" | groff -man -ww -z' sh "$root/usr/share/man/man6/trivola4.6.gz"
 check "the manual page names the version" \
   sh -c 'gzip -dc "$1" | grep -q "^\.TH TRIVOLA4 6 .*\"trivola4 $2\""' sh "$root/usr/share/man/man6/trivola4.6.gz" "$version"
-check "the manual page documents every option of --help" \
-  sh -c 'page=$(gzip -dc "$1"); for o in $("$2" --help | grep -o -- "--[a-z]*" | sort -u); do printf "%s\n" "$page" | grep -q -- "\\\\-\\\\${o#-}" || echo "$o is not in the manual page"; done' \
-  sh "$root/usr/share/man/man6/trivola4.6.gz" "$root/usr/bin/trivola4"
+# Each option of --help has an entry of its own in OPTIONS: a .TP whose tag
+# names it, with text under it; the synopsis or another entry's text naming
+# an option does not count.
+man_option_tags() {
+  gzip -dc "$1" | awk '/^\.SH / { in_options = $0 == ".SH OPTIONS" }
+    in_options && tag != "" { if ($0 !~ /^\./ || $0 ~ /^\.(B|I|BR|BI|RB|IR)[ \t]/) print tag; tag = "" }
+    in_options && /^\.TP/ { getline tag; gsub(/\\-/, "-", tag) }'
+}
+check "the manual page's OPTIONS have an entry for every option of --help" \
+  sh -c 'tags=$(cat); for o in $("$1" --help | grep -o -- "--[a-z-]*" | sort -u); do
+           printf "%s\n" "$tags" | grep -Eq -- "(^|[^a-z-])$o([^a-z-]|\$)" || echo "no entry for $o"; done' \
+  sh "$root/usr/bin/trivola4" < <(man_option_tags "$root/usr/share/man/man6/trivola4.6.gz")
 for s in $sizes; do
   check "the ${s}x$s icon is a PNG of that size" \
     sh -c 'file -b "$1" | grep -q "^PNG image data, $2 x $2," || file -b "$1"' sh "$root/usr/share/icons/hicolor/${s}x$s/apps/$id.png" "$s"

@@ -6,19 +6,47 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/headless_screen.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"
 
+#if __has_include(<X11/Xutil.h>)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
 namespace trivola::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The window's WM_CLASS: its instance name and its class, exactly as set.
+std::optional<std::pair<std::string, std::string>> window_class(const std::string& display, WindowId window) {
+#if __has_include(<X11/Xutil.h>)
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return std::nullopt;
+  XClassHint hint{};
+  std::optional<std::pair<std::string, std::string>> result;
+  if (XGetClassHint(d, window, &hint)) {
+    result = std::pair{std::string(hint.res_name ? hint.res_name : ""), std::string(hint.res_class ? hint.res_class : "")};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  XCloseDisplay(d);
+  return result;
+#else
+  (void)display;
+  (void)window;
+  return std::nullopt;
+#endif
+}
 
 // The menu as the program draws it headless: what the window must show.
 const std::optional<Framebuffer>& menu_screen() {
@@ -153,6 +181,24 @@ TEST_F(WindowTest, ClosingTheWindowMidGameEndsAtOnce) {
   EXPECT_TRUE(r.exited_with(0)) << r.describe();
   // Well within one 150 ms step of the animation, not at the game's end.
   EXPECT_LT(std::chrono::steady_clock::now() - closed_at, 2s);
+}
+
+// A desktop finds the launcher of a running window by its class (WM_CLASS):
+// the installed menu entry's StartupWMClass must be the class the window
+// really has, or the game shows up in the task bar as a stranger.
+TEST_F(WindowTest, TheWindowsClassIsTheMenuEntrysStartupWMClass) {
+  std::ifstream entry(std::string(TRIVOLA_SOURCE_DIR) + "/packaging/org.example.trivola4.desktop");
+  std::string line, wm_class;
+  while (std::getline(entry, line))
+    if (line.rfind("StartupWMClass=", 0) == 0) wm_class = line.substr(line.find('=') + 1);
+  ASSERT_FALSE(wm_class.empty()) << "the menu entry has no StartupWMClass";
+  const WindowId window = open_at_menu();
+  ASSERT_NE(window, 0u);
+  const auto wm = window_class(x_.display(), window);
+  ASSERT_TRUE(wm) << "the window has no WM_CLASS";
+  EXPECT_EQ(wm->second, wm_class) << "the window's class";
+  ASSERT_TRUE(x_.close_window(window));
+  EXPECT_TRUE(game_.wait(10s).exited_with(0));
 }
 
 TEST_F(WindowTest, ShowsTheMenuAtTheLargestIntegerScaleThatFits) {
