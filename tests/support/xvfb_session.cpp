@@ -157,8 +157,8 @@ bool XvfbSession::tools_available(std::string* missing) {
   return what.empty();
 }
 
-bool XvfbSession::start(std::string& error, int width, int height) {
-  if (!start_xvfb(server_, display_, error, width, height, std::chrono::hours(1))) return false;
+bool XvfbSession::start(std::string& error, int width, int height, int depth) {
+  if (!start_xvfb(server_, display_, error, width, height, std::chrono::hours(1), depth)) return false;
   XSetErrorHandler(ignore_x_error);
   connection_ = XOpenDisplay(display_.c_str());
   if (!connection_) {
@@ -420,7 +420,7 @@ bool XvfbSession::tools_available(std::string* missing) {
   if (missing) *missing = "the X11 client library (libx11-dev)";
   return false;
 }
-bool XvfbSession::start(std::string& error, int, int) {
+bool XvfbSession::start(std::string& error, int, int, int) {
   error = "built without the X11 client library";
   return false;
 }
@@ -498,7 +498,7 @@ bool XvfbSession::drag(WindowId window, int x0, int y0, int x1, int y1, std::str
 }
 
 bool start_xvfb(Process& server, std::string& display, std::string& error, int width, int height,
-                std::chrono::milliseconds lifetime) {
+                std::chrono::milliseconds lifetime, int depth) {
   int ready[2];
   if (pipe(ready) != 0) {
     error = "pipe failed";
@@ -508,7 +508,7 @@ bool start_xvfb(Process& server, std::string& display, std::string& error, int w
   ProcessOptions options;
   options.inherit_fds = {ready[1]};
   options.timeout = lifetime;
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   server = Process::start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
                           options);
   close(ready[1]);

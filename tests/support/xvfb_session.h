@@ -55,8 +55,9 @@ class XvfbSession {
   // otherwise `missing` names what is not.
   static bool tools_available(std::string* missing = nullptr);
 
-  // Starts Xvfb on a free display (-displayfd) and connects to it.
-  bool start(std::string& error, int width = 1280, int height = 1024);
+  // Starts Xvfb on a free display (-displayfd) and connects to it. `depth`
+  // is the screen's bits per pixel: 24, or 30 for a deep-colour display.
+  bool start(std::string& error, int width = 1280, int height = 1024, int depth = 24);
   // Disconnects, then ends the server: windows on it lose their display.
   void stop();
   bool running() const { return server_.running(); }
@@ -154,7 +155,7 @@ bool running_in_ci();
 // Starts Xvfb on a free display (-displayfd) and waits until it serves;
 // `display` becomes ":N". The server is killed after `lifetime` at the latest.
 bool start_xvfb(Process& server, std::string& display, std::string& error, int width, int height,
-                std::chrono::milliseconds lifetime);
+                std::chrono::milliseconds lifetime, int depth = 24);
 
 // Environment for a program that must open its window on `display` alone.
 std::vector<std::pair<std::string, std::optional<std::string>>> window_env(const std::string& display);

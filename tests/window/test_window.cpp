@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "support/headless_screen.h"
+#include "platform/png_io.h"
 #include "support/process.h"
+#include "support/screen_compare.h"
 #include "support/xvfb_session.h"
 
 #if __has_include(<X11/Xutil.h>)
@@ -186,6 +188,40 @@ TEST_F(WindowTest, ClosingTheWindowMidGameEndsAtOnce) {
 // A desktop finds the launcher of a running window by its class (WM_CLASS):
 // the installed menu entry's StartupWMClass must be the class the window
 // really has, or the game shows up in the task bar as a stranger.
+TEST_F(WindowTest, KeysAndClicksInAScriptedRunChangeNothing) {
+  // The script plays two moves; meanwhile keys and clicks that would each
+  // change the game come from the keyboard and the mouse: F8 and B give up,
+  // F7 and A drop into the last column, a click on column 7 or on
+  // "Salir F8", s and Del would end the program at the menu.
+  const std::string keys = "j F1 F2";
+  const std::string base = temp_dir() + "/trivola-window-scripted-" + std::to_string(getpid());
+  std::ofstream(base + ".keys") << keys << "\n";
+  const auto expected = headless_screen(keys);
+  ASSERT_TRUE(expected);
+  const WindowId window = open({"--keys", base + ".keys", "--clock", std::to_string(kGoldenClock), "--screenshot",
+                                base + ".png"});
+  ASSERT_NE(window, 0u);
+  const auto size = x_.window_size(window);
+  ASSERT_TRUE(size);
+  const Letterbox box = letterbox_for(size->first, size->second);
+  // At the board's start, during the first fall and during the answer.
+  for (int round = 0; round < 3 && game_.running(); ++round) {
+    type({"F8", "F7", "a", "B"});
+    for (const auto& [px, py] : {std::pair{507, 300}, std::pair{40, 306}})
+      x_.click(window, box.x + px * box.scale, box.y + py * box.scale);
+    type({"s", "Delete"});
+    std::this_thread::sleep_for(700ms);
+  }
+  const ProcessResult r = game_.wait(30s);
+  std::remove((base + ".keys").c_str());
+  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+  std::string error;
+  const auto shot = read_png_screen(base + ".png", error);
+  std::remove((base + ".png").c_str());
+  ASSERT_TRUE(shot) << error;
+  EXPECT_TRUE(same_screen(*shot, *expected)) << "the run did not end on the headless screen";
+}
+
 TEST_F(WindowTest, TheWindowsClassIsTheMenuEntrysStartupWMClass) {
   std::ifstream entry(std::string(TRIVOLA_SOURCE_DIR) + "/packaging/org.example.trivola4.desktop");
   std::string line, wm_class;
