@@ -354,8 +354,8 @@ const cases = {
     const expected = [empty, ...white, ...fall(white[white.length - 1], blue % 7, Math.floor(blue / 7), 'B')];
     assert.deepEqual(boards, expected, 'the drawings of the two falls, in order');
     const times = seen.map(([time]) => time);
-    // Between drawings the game pauses 150 ms; a frame comes every 17 ms
-    // or so, so each is seen at least 75 ms after the one before.
+    // Each drawing stays 150 ms; seen at animation frames, the next comes
+    // at least 75 ms later even when a frame is late by as much.
     for (let k = 2; k < times.length; ++k) {
       assert.ok(times[k] - times[k - 1] >= 75, `drawing ${k} came ${(times[k] - times[k - 1]).toFixed(0)} ms after the one before`);
     }

@@ -115,8 +115,8 @@ class WindowDrawing : public ::testing::TestWithParam<DrawingPath> {
 };
 
 TEST_P(WindowDrawing, EveryScreenShowsInItsExactColours) {
-  // Between them the screens hold every colour the game draws: the menu's,
-  // the texts', the board's brown and green, both pieces and the result line.
+  // Between them these screens hold all seven colours the game draws:
+  // black, blue, green, brown, light grey, yellow and white.
   struct Step {
     const char* name;
     std::vector<std::string> typed;
