@@ -25,6 +25,8 @@ done
 debian_build=(g++ make cmake pkg-config libsdl2-dev libpng-dev)
 debian_package=(dpkg-dev file)
 debian_test=(libgtest-dev xvfb xdotool libx11-dev libxfixes-dev libxdamage-dev valgrind
+  # a window on a deep-colour display is drawn through OpenGL: Mesa's, in software
+  libgl1-mesa-dri
   # the install tests: the tools that check what make install and make package make
   desktop-file-utils appstream lintian groff-base man-db binutils
   # hardening-check, for the hardening of the installed and packaged program

@@ -52,11 +52,27 @@ printf '%s\n' "$report" | sed 's/^/    /'
 check "the program runs and says its version" \
   test "$("$root/usr/bin/trivola4" --version)" = "trivola4 $version"
 check "desktop-file-validate passes the menu entry" desktop-file-validate "$root/usr/share/applications/$id.desktop"
-check "the menu entry starts the installed program" grep -qx 'Exec=trivola4' "$root/usr/share/applications/$id.desktop"
-check "the menu entry is in Game and BoardGame" grep -qx 'Categories=Game;BoardGame;' "$root/usr/share/applications/$id.desktop"
+# What a user's desktop does with the entry, each value checked for what it
+# is: the validator accepts Terminal=true, any program in Exec and an icon
+# that was never installed.
+entry=$root/usr/share/applications/$id.desktop
+entry_value() {  # the value of key $1 in the [Desktop Entry] group
+  awk -v key="$1" '/^\[/ { in_group = $0 == "[Desktop Entry]" }
+    in_group && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$entry"
+}
+check "the menu entry opens no terminal" test "$(entry_value Terminal)" = false
+check "the menu entry starts the installed program, with no options (the game in a window)" \
+  test "$(PATH=$root/usr/bin command -v "$(entry_value Exec)")" = "$root/usr/bin/trivola4"
+check "the menu entry is in Game and BoardGame" test "$(entry_value Categories)" = "Game;BoardGame;"
+check "the menu entry's icon is installed at every size" \
+  sh -c 'for s in $2; do f=$1/usr/share/icons/hicolor/${s}x$s/apps/$3.png; [ -f "$f" ] || echo "no $f"; done' \
+  sh "$root" "$sizes" "$(entry_value Icon)"
+# SDL names the window's class after the program's file; the window tests
+# hold this value against a real window's WM_CLASS.
+check "the menu entry's StartupWMClass is the program's name, as the window's class" \
+  test "$(entry_value StartupWMClass)" = trivola4
 check "the menu entry has English and Spanish names, comments and keywords" \
-  sh -c 'for k in Name GenericName Comment Keywords; do grep -q "^$k=." "$1" && grep -q "^$k\[es\]=." "$1" || { echo "no $k or $k[es]"; exit 1; }; done' sh "$root/usr/share/applications/$id.desktop"
-check "the menu entry's icon is the installed one" grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop"
+  sh -c 'for k in Name GenericName Comment Keywords; do grep -q "^$k=." "$1" && grep -q "^$k\[es\]=." "$1" || { echo "no $k or $k[es]"; exit 1; }; done' sh "$entry"
 # Without --strict, appstreamcli passes files with warnings.
 appstream() { appstreamcli "$@" | grep -v -e '^✔ Validation was successful' -e '^$' -e "^$id.metainfo.xml\$" || true; return "${PIPESTATUS[0]}"; }
 check "appstreamcli validates the metainfo" appstream validate --no-net --strict "$root/usr/share/metainfo/$id.metainfo.xml"
@@ -78,8 +94,16 @@ options_missing() {  # options_missing TEXT
 }
 check "--help lists the short forms and the long options" \
   sh -c '[ "$(printf "%s\n" "$1" | grep -c -- "^-")" -ge 10 ] || echo "found only: $1"' sh "$(help_options)"
-check "the manual page documents every option of --help" \
-  options_missing "$(gzip -dc "$root/usr/share/man/man6/trivola4.6.gz" | sed 's/\\-/-/g')"
+# Each option of --help has an entry of its own in OPTIONS: a .TP whose tag
+# names it, with text under it; the synopsis or another entry's text naming
+# an option does not count.
+man_option_tags() {
+  gzip -dc "$1" | awk '/^\.SH / { in_options = $0 == ".SH OPTIONS" }
+    in_options && tag != "" { if ($0 !~ /^\./ || $0 ~ /^\.(B|I|BR|BI|RB|IR)[ \t]/) print tag; tag = "" }
+    in_options && /^\.TP/ { getline tag; gsub(/\\-/, "-", tag) }'
+}
+check "the manual page's OPTIONS have an entry for every option of --help" \
+  options_missing "$(man_option_tags "$root/usr/share/man/man6/trivola4.6.gz")"
 check "the README names every option of --help" options_missing "$(cat "$root/usr/share/doc/trivola4/README.md")"
 
 # The links of a Markdown file (inline and image links, reference

@@ -8,7 +8,7 @@
 
 namespace trivola::test {
 
-bool XvfbServer::start(std::string& error, int width, int height, const std::string& log_path) {
+bool XvfbServer::start(std::string& error, int width, int height, int depth, const std::string& log_path) {
   int ready[2];
   if (pipe(ready) != 0) {
     error = "pipe failed";
@@ -19,7 +19,7 @@ bool XvfbServer::start(std::string& error, int width, int height, const std::str
   options.inherit_fds = {ready[1]};
   options.out_log = log_path;
   options.err_log = log_path;
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   // -noreset: the server keeps its state (a changed keyboard map) when its
   // last client goes.
   server_ = Process::start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp",

@@ -18,10 +18,12 @@ class XvfbServer {
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
 
-  // A 24-bit screen of width x height, serving once this returns true;
+  // A screen of width x height at `depth` bits a pixel (24, or 30 for a
+  // deep-colour display), serving once this returns true;
   // false with the reason in `error`. The server's own output is appended
   // to `log_path`, or kept for that reason when there is none.
-  bool start(std::string& error, int width = 1280, int height = 1024, const std::string& log_path = "");
+  bool start(std::string& error, int width = 1280, int height = 1024, int depth = 24,
+             const std::string& log_path = "");
   // Ends it (SIGTERM, then SIGKILL): windows on it lose their display.
   void stop();
   // Sends it a signal, as a crash or a shutdown would.

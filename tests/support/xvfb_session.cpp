@@ -143,8 +143,8 @@ bool XvfbSession::tools_available(std::string* missing) {
   return what.empty();
 }
 
-bool XvfbSession::start(std::string& error, int width, int height) {
-  if (!server_.start(error, width, height)) return false;
+bool XvfbSession::start(std::string& error, int width, int height, int depth) {
+  if (!server_.start(error, width, height, depth)) return false;
   XSetErrorHandler(ignore_x_error);
   connection_ = XOpenDisplay(display().c_str());
   if (!connection_) {

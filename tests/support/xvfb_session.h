@@ -57,8 +57,9 @@ class XvfbSession {
   // what is not.
   static bool tools_available(std::string* missing = nullptr);
 
-  // Starts Xvfb on a free display (-displayfd) and connects to it.
-  bool start(std::string& error, int width = 1280, int height = 1024);
+  // Starts Xvfb on a free display (-displayfd) and connects to it. `depth`
+  // is the screen's bits per pixel: 24, or 30 for a deep-colour display.
+  bool start(std::string& error, int width = 1280, int height = 1024, int depth = 24);
   // Disconnects, then ends the server: windows on it lose their display.
   void stop();
   bool running() const { return server_.running(); }
