@@ -6,22 +6,18 @@
 #include "game/search.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "screens/board_geometry.h"
 #include "screens/screens.h"
 
 namespace trivola {
 
 namespace {
 
-constexpr signed char kF1 = 0x3B;
-constexpr signed char kF7 = 0x41;
-constexpr signed char kF8 = 0x42;
 constexpr signed char kBackspace = 8;
 
 constexpr int kWhite = 1, kBlue = 2;  // cell codes
 
 int colour_of(int code) { return code == kWhite ? 15 : 1; }
-int cell_x(int col) { return 135 + 62 * col; }
-int cell_y(int row) { return 170 + 50 * row; }
 
 GameMode mode;
 
@@ -84,7 +80,7 @@ bool take_back() {
   for (int i = 0; i < n; ++i) {
     const Move m = moves[--move_count];
     tabla[m.row][m.col] = 0;
-    erase_piece(cell_x(m.col), cell_y(m.row));
+    erase_piece(hole_x(m.col), hole_y(m.row));
   }
   if (move_count > 0) {
     linea = moves[move_count - 1].row;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/click_regions.h"
+#include "platform/standard_streams.h"
 #include "platform/test_hooks.h"
 
 namespace trivola {
@@ -25,6 +26,7 @@ void configure_platform(RunConfig config) {
   rt.start_seconds = static_cast<std::int64_t>(std::time(nullptr));
   rt.rand_state = 1;
   clear_click_regions();
+  reset_pointer();
   framebuffer().fill(0);
   set_framebuffer_dirty(true);
 }
@@ -44,14 +46,13 @@ void wait_on_backend(Backend& backend, std::optional<SteadyTime> deadline) {
 void require_graphics() {
   if (runtime().graphics_ready) return;
   std::fputs("\nBGI Error: Graphics not initialized (use 'initgraph')\n\n", stdout);
-  std::fflush(stdout);
-  std::exit(255);
+  std::exit(status_after_output(255));
 }
 
 void finish(int status) {
   Runtime& rt = runtime();
   if (rt.config.at_end) status = rt.config.at_end(framebuffer(), status);
-  std::fflush(stdout);
+  status = status_after_output(status);
   rt.config.backend.reset();
   std::exit(status);
 }
@@ -66,7 +67,9 @@ void set_delay_observer(std::function<void(unsigned)> observer) {
 
 void set_key_read_observer(std::function<void(int)> observer) { runtime().key_read_observer = std::move(observer); }
 
-void push_key_press(std::uint8_t code, std::uint8_t scan) { runtime().keys.push(code, scan); }
+bool keys_from_user() { return !runtime().config.script; }
+
+void push_key_press(KeyPress press) { runtime().keys.push(press); }
 
 const DrawingState& drawing_state() { return runtime().state; }
 

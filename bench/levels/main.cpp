@@ -17,15 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/board.h"
 #include "game/computer.h"
 #include "game/lines.h"
 #include "game/search.h"
-#include "platform/backends/headless/headless_backend.h"
-#include "platform/graphics.h"
-#include "platform/run.h"
+#include "support/scripted_run.h"
 
 namespace trivola::bench {
 namespace {
@@ -45,15 +44,6 @@ struct Results {
   std::vector<double> positions;                 // level 3, per move
   int solved = 0;                                // level 3 moves with an exact score
 };
-
-void start_platform(std::int64_t clock) {
-  RunConfig config;
-  config.backend = make_headless_backend();
-  config.clock_seconds = clock;
-  configure_platform(std::move(config));
-  int gd = DETECT, gm = 0;
-  initgraph(&gd, &gm, "");
-}
 
 int landing_row(int col) {
   int r = kFilas - 1;
@@ -112,7 +102,12 @@ void level_as_blue(int level, Results& out) {
 
 // One game: white (the opponent) first; the winner's code, or 0 for a tie.
 int play_game(int level, Opponent opponent, int game, Results& out) {
-  start_platform(1700000000 + 3607LL * game);
+  // The drops are drawn headless, on a clock of the game's own; nobody
+  // reads the delays, so none are counted.
+  test::ScriptedRunOptions options;
+  options.clock = test::kReferenceClock + 3607LL * game;
+  options.count_delays = false;
+  const test::ScriptedRun run({}, std::move(options));
   inicio();
   Random rnd{0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(game + 1)};
   for (int pieces = 0; pieces < kFilas * kColumnas; ++pieces) {

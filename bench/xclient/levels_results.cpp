@@ -1,22 +1,23 @@
 #include "xclient/levels_results.h"
 
-#include <cstdio>
+#include <chrono>
 #include <sstream>
 
-#include "xclient/child_process.h"
+#include "support/process.h"
 
 namespace trivola::bench {
 
 std::vector<LevelsRow> run_levels_bench(const std::string& exe, const std::string& log_path, bool quick) {
-  const std::string command =
-      shell_quote(exe) + " --table" + (quick ? " --quick" : "") + " 2>>" + shell_quote(log_path);
+  test::ProcessOptions options;
+  options.err_log = log_path;
+  options.timeout = std::chrono::hours(1);
+  std::vector<std::string> argv = {exe, "--table"};
+  if (quick) argv.push_back("--quick");
+  const test::ProcessResult run = test::run(argv, options);
+  if (!run.exited && run.out.empty()) return {{"levels 2 and 3", "not measured: levels_bench did not start", false}};
   std::vector<LevelsRow> out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {{"levels 2 and 3", "not measured: levels_bench did not start", false}};
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, pipe)) {
-    std::string line(buf);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);
     LevelsRow r;
     std::string goal;
@@ -26,7 +27,7 @@ std::vector<LevelsRow> run_levels_bench(const std::string& exe, const std::strin
     r.goal_missed = goal == "missed";
     out.push_back(r);
   }
-  if (pclose(pipe) != 0 || out.empty()) out.push_back({"levels 2 and 3", "not measured: levels_bench failed", false});
+  if (!run.exited_with(0) || out.empty()) out.push_back({"levels 2 and 3", "not measured: levels_bench failed", false});
   return out;
 }
 

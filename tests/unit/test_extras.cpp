@@ -8,8 +8,10 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/board.h"
@@ -17,11 +19,11 @@
 #include "game/lines.h"
 #include "game/search.h"
 #include "platform/framebuffer.h"
-#include "platform/key_script.h"
 #include "platform/test_hooks.h"
+#include "screens/board_geometry.h"
 #include "support/board_text.h"
 #include "support/checked_run.h"
-#include "support/menu_run.h"
+#include "support/scripted_run.h"
 #include "support/screen_compare.h"
 
 namespace trivola {
@@ -34,20 +36,23 @@ constexpr GameMode kTwoAssist = {2, 1, true};
 using Board = std::array<std::array<std::int16_t, kColumnas>, kFilas>;
 
 // Where a run of keys leaves the program: the screen it waits on for the
-// next key, the board and the drawing state.
+// next key, the board and the drawing state. The platform stays as the run
+// left it while the End lives (the latest End's, when there are several).
 struct End {
   Framebuffer screen;
   Board cells;
   DrawingState state;
-  test::MenuRunResult run;
+  std::vector<int> delay_colours;  // the colour of each drawing of a piece
+  std::unique_ptr<test::ScriptedRun> run;
 };
 
 End play(const std::string& keys, const GameMode& mode) {
-  const KeyScript script = parse_key_script(keys, "keys");
-  EXPECT_TRUE(script.ok) << script.error;
+  test::ScriptedRunOptions options;
+  options.mode = mode;
   End end;
-  end.run = test::run_program(script.codes, test::kGoldenClock, mode);
-  EXPECT_TRUE(end.run.script_ended);
+  end.run = std::make_unique<test::ScriptedRun>(test::script_codes(keys), std::move(options));
+  EXPECT_FALSE(end.run->run_main()) << "the program returned before the keys' end";
+  end.delay_colours = end.run->delay_colours();
   end.screen = framebuffer();
   for (int r = 0; r < kFilas; ++r)
     for (int c = 0; c < kColumnas; ++c) end.cells[r][c] = tabla[r][c];
@@ -133,7 +138,7 @@ TEST_P(Hint, LightsTheLabelOfLevel3sColumn) {
   std::string before = keys;  // the keys without the hints at their end
   while (before.back() == 'h' || before.back() == 'H') before = before.substr(0, before.rfind(' '));
   const End without = play(before, c.mode);
-  const int centre = 135 + 62 * column;
+  const int centre = hole_x(column);
   int changed = 0;
   for (int y = 0; y < kScreenHeight; ++y)
     for (int x = 0; x < kScreenWidth; ++x) {
@@ -141,7 +146,7 @@ TEST_P(Hint, LightsTheLabelOfLevel3sColumn) {
       if (with.screen[i] == without.screen[i]) continue;
       ++changed;
       ASSERT_TRUE(without.screen[i] == 7 && with.screen[i] == kHintColour && y >= 110 && y < 150 &&
-                  x >= centre - 31 && x < centre + 31)
+                  x >= centre - kColumnStep / 2 && x < centre + kColumnStep / 2)
           << "pixel (" << x << "," << y << ") went from " << int{without.screen[i]} << " to "
           << int{with.screen[i]} << "; the hint is for column " << column;
     }
@@ -176,7 +181,7 @@ TEST(HintShown, LeavesTheResultLineItsColour) {
   };
   for (const Case& c : {Case{"j h F8", 14}, Case{"j F4 h F8", 1}, Case{"j F4 u F8", 14}, Case{"j F4 F3 u h F8", 1}}) {
     SCOPED_TRACE(c.keys);
-    play(c.keys, kAssist);
+    const End end = play(c.keys, kAssist);
     EXPECT_EQ(test::result_line_problem(2, c.colour), "");
   }
 }
@@ -191,7 +196,7 @@ class Level : public ::testing::TestWithParam<int> {};
 TEST_P(Level, DropsItsAnswerAsTheOriginalDoes) {
   const int level = GetParam();
   const End end = play("j F4", {1, level, false});
-  const std::vector<int>& colours = end.run.delay_colours;
+  const std::vector<int>& colours = end.delay_colours;
   ASSERT_GE(colours.size(), 12u);
   const std::vector<int> answer(colours.begin() + 11, colours.end());  // after the human's 11 drawings
   int row = -1, col = -1;
@@ -214,9 +219,10 @@ TEST_P(Level, DropsItsAnswerAsTheOriginalDoes) {
 TEST_P(Level, WinsWithItsFour) {
   const int level = GetParam();
   std::string keys = "j";
+  End end;
   for (int moves = 0; moves < 21; ++moves) {
     keys += " F" + std::to_string(moves / 6 + 1);
-    play(keys, {1, level, false});
+    end = play(keys, {1, level, false});
     if (stat != 0) break;
   }
   EXPECT_EQ(stat, 2) << test::board_text();

@@ -14,7 +14,7 @@
 #include "game/board.h"
 #include "game/search.h"
 #include "support/board_text.h"
-#include "support/headless_session.h"
+#include "support/scripted_run.h"
 
 namespace trivola {
 namespace {
@@ -174,7 +174,7 @@ class DecisiveMove : public ::testing::TestWithParam<std::tuple<Position, int>> 
 
 TEST_P(DecisiveMove, IsChosen) {
   const auto& [p, level] = GetParam();
-  test::HeadlessSession session;
+  test::ScriptedRun session;
   test::set_board(p.board);
   const Board before = Board::from_tabla();
   ASSERT_EQ(to_move(before), kO) << test::board_text();
@@ -201,7 +201,7 @@ class EveryPosition : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryPosition, TakesItsFourBlocksYoursAndNeverHandsOneOver) {
   const int level = GetParam();
-  test::HeadlessSession session;
+  test::ScriptedRun session;
   int checked = 0;
   for (std::uint32_t seed = 1; seed <= 60; ++seed) {
     for (const Board& b : random_game(seed, 40)) {
@@ -317,7 +317,7 @@ TEST(Level2, DrawsAmongEqualMovesByTheClock) {
   for (std::int64_t clock = 1700000000; clock < 1700000000 + 40; ++clock) {
     int col[2];
     for (int& c : col) {
-      test::HeadlessSession session({}, clock);
+      test::ScriptedRun session({}, clock);
       test::set_board(mirrored);
       c = level2_column(tabla, kX);
     }

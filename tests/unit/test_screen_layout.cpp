@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/key_script.h"
+#include "shell/key_script.h"
 #include "platform/stroke_font.h"
-#include "support/menu_run.h"
+#include "support/scripted_run.h"
 #include "support/screen_layout.h"
 
 namespace trivola {
@@ -123,7 +123,7 @@ TEST_P(ScreenLayout, EveryTextStandsAtItsPlaceInItsColour) {
   const Screen& s = GetParam();
   const KeyScript keys = parse_key_script(s.keys, "keys");
   ASSERT_TRUE(keys.ok) << keys.error;
-  const test::MenuRunResult run = test::run_program(keys.codes, test::kGoldenClock, s.mode);
+  const test::ProgramRun run = test::run_program(keys.codes, test::kReferenceClock, s.mode);
   ASSERT_TRUE(run.script_ended && !run.frames.empty());
   const Framebuffer screen = run.frames.back();
 
