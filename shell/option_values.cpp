@@ -47,4 +47,11 @@ std::optional<int> parse_level_value(std::string_view text, std::string& error) 
   return std::nullopt;
 }
 
+std::optional<bool> parse_assist_value(std::string_view text, std::string& error) {
+  std::int64_t on;
+  if (parse_integer(text, 0, 1, on)) return on == 1;
+  error = "--assist " + std::string(text) + ": not 0 or 1";
+  return std::nullopt;
+}
+
 }  // namespace trivola

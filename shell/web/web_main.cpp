@@ -1,12 +1,14 @@
 // The browser's entry point. The page passes the address's parameters as
-// name/value pairs (clock, keys, scale). A bad one is shown in the page
-// with the command line's message, and the game does not start.
+// name/value pairs (clock, keys, scale, and the modes: players, level,
+// assist). A bad one is shown in the page with the command line's message,
+// and the game does not start.
 #include <emscripten.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "game/extras.h"
 #include "game/menu_loop.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/escape.h"
@@ -30,12 +32,15 @@ int refuse(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string_view> clock, keys, scale;
+  std::optional<std::string_view> clock, keys, scale, players, level, assist;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view name = argv[i];
     if (name == "clock") clock = argv[i + 1];
     if (name == "keys") keys = argv[i + 1];
     if (name == "scale") scale = argv[i + 1];
+    if (name == "players") players = argv[i + 1];
+    if (name == "level") level = argv[i + 1];
+    if (name == "assist") assist = argv[i + 1];
   }
 
   trivola::RunConfig config;
@@ -51,6 +56,22 @@ int main(int argc, char** argv) {
     if (!value) return refuse("trivola4: " + one_line(error));
     page.scale = *value;
   }
+  trivola::GameMode mode;
+  if (players) {
+    const std::optional<int> value = trivola::parse_players_value(*players, error);
+    if (!value) return refuse("trivola4: " + one_line(error));
+    mode.players = *value;
+  }
+  if (level) {
+    const std::optional<int> value = trivola::parse_level_value(*level, error);
+    if (!value) return refuse("trivola4: " + one_line(error));
+    mode.level = *value;
+  }
+  if (assist) {
+    const std::optional<bool> value = trivola::parse_assist_value(*assist, error);
+    if (!value) return refuse("trivola4: " + one_line(error));
+    mode.assist = *value;
+  }
   if (keys) {
     // Named as a key file called "keys" would be on the command line.
     trivola::KeyScript script = trivola::parse_key_script(*keys, "keys");
@@ -59,5 +80,6 @@ int main(int argc, char** argv) {
   }
   config.backend = trivola::make_web_backend(page);
   trivola::configure_platform(std::move(config));
+  trivola::choose_game_mode(mode);
   trivola::finish(trivola::main());
 }
