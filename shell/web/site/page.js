@@ -285,7 +285,7 @@
     // are none of its business.
     const args = [];
     const query = new URLSearchParams(window.location.search);
-    for (const name of ['clock', 'keys', 'scale']) {
+    for (const name of ['clock', 'keys', 'scale', 'players', 'level', 'assist']) {
       const value = query.get(name);
       if (value !== null) args.push(name, value);
     }
