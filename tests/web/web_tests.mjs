@@ -17,6 +17,8 @@ import { pictureDifference } from './support/png.mjs';
 
 const kHumanWins = 'j F2 F5 F7 F3 F5 F3 F5 F4';
 const kGraphicsError = "BGI Error: Graphics not initialized (use 'initgraph')";
+// A phone held upright, with a touch screen.
+const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 function assertSamePicture(actual, expected, what) {
   const difference = pictureDifference(actual, expected);
@@ -182,9 +184,7 @@ const cases = {
   // at once, and the canvas leaves no gesture to the browser (no scrolling,
   // no double-tap zoom under it).
   async taps_on_a_phone({ browser, url, exe }) {
-    const context = await browser.newContext({
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-    });
+    const context = await browser.newContext(kPhone);
     try {
       const page = await context.newPage();
       await page.goto(`${url}?clock=${kClock}`);
@@ -612,9 +612,7 @@ const cases = {
   // With the assist on a touch screen, a button beside the picture for
   // each of its keys: a tap on one is its key.
   async hint_and_undo_buttons_on_a_touch_screen({ browser, url, exe }) {
-    const context = await browser.newContext({
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-    });
+    const context = await browser.newContext(kPhone);
     try {
       const page = await context.newPage();
       await page.goto(`${url}?clock=${kClock}`);
