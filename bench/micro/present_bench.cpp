@@ -13,6 +13,7 @@
 #include "micro/headless.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "screens/board_geometry.h"
 #include "screens/screens.h"
 #include "platform/backends/sdl/sdl_backend.h"
 
@@ -32,7 +33,7 @@ std::pair<Framebuffer, Framebuffer> frame_pair(Change change) {
   } else if (change == Change::kOneDisc) {
     setcolor(15);
     setfillstyle(SOLID_FILL, 15);
-    pieslice(135, 170, 0, 360, 21);
+    pieslice(hole_x(0), hole_y(0), 0, 360, kPieceRadius);
     b = framebuffer();
   }
   return {a, b};
@@ -43,7 +44,6 @@ void BM_Present(benchmark::State& state, Change change) {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   WindowOptions options;
   options.scale = scale;
-  options.keyboard = false;
   std::unique_ptr<Backend> backend = make_sdl_backend(options);
   std::string error;
   if (!backend->start(error)) {
@@ -53,9 +53,11 @@ void BM_Present(benchmark::State& state, Change change) {
   const auto [a, b] = frame_pair(change);
   // What the drawing calls would have marked as changed between the two.
   ScreenRect changed{};
-  if (change == Change::kWholeFrame) changed = {0, 0, kScreenWidth, kScreenHeight};
-  if (change == Change::kOneDisc) changed = {135 - 21, 170 - 21, 135 + 22, 170 + 22};
-  backend->present(a, ScreenRect{0, 0, kScreenWidth, kScreenHeight});  // the first present draws the whole window
+  if (change == Change::kWholeFrame) changed = kWholeScreen;
+  if (change == Change::kOneDisc)
+    changed = {hole_x(0) - kPieceRadius, hole_y(0) - kPieceRadius, hole_x(0) + kPieceRadius + 1,
+               hole_y(0) + kPieceRadius + 1};
+  backend->present(a, kWholeScreen);  // the first present draws the whole window
   bool flip = false;
   for (auto _ : state) {
     backend->present(flip ? a : b, changed);

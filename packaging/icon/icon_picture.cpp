@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "platform/shapes.h"
+#include "screens/board_geometry.h"
 
 namespace trivola {
 
 namespace {
 
-// The board's hole: radius 23, a one-pixel brown rim, black inside; its
-// white piece has radius 21.
-constexpr int kHoleRadius = 23;
+// The board's hole: a one-pixel brown rim, black inside; its white piece.
 constexpr int kHoleColor = 0;
 constexpr int kRimColor = 6;
 constexpr int kPieceColor = 15;
@@ -31,7 +30,7 @@ ScreenRect draw_icon_picture(int size) {
   draw_filled_ellipse(radius, radius, radius, radius, kRimColor, kRimColor);
   const int hole = radius - (ring - 1);
   draw_filled_ellipse(radius, radius, hole, hole, kHoleColor, kRimColor);
-  const int piece = radius - 2 * ring;
+  const int piece = radius - (kHoleRadius - kPieceRadius) * ring;
   draw_sector(radius, radius, 0, 360, piece, kPieceColor, kPieceColor);
   return ScreenRect{0, 0, size, size};
 }

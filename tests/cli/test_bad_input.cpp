@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/key_script.h"
-#include "shell/key_file.h"
+#include "shell/key_script.h"
+#include "shell/desktop/key_file.h"
 #include "support/piped_program.h"
 #include "support/process.h"
 

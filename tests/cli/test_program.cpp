@@ -12,7 +12,7 @@
 
 #include "support/menu_run.h"
 #include "support/process.h"
-#include "platform/key_script.h"
+#include "shell/key_script.h"
 #include "platform/png_io.h"
 #include "support/screen_compare.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
-#include "shell/key_file.h"
+#include "shell/key_script.h"
+#include "shell/desktop/key_file.h"
 
 namespace trivola {
 namespace {
@@ -104,7 +104,7 @@ TEST(KeyScriptFile, ReadsAFileAndRefusesFoldersAndMissingFiles) {
   std::filesystem::create_directories(dir);
   const auto file = dir / "game.keys";
   std::ofstream(file) << "j F1\ns\n";
-  KeyScript s = load_key_script(file.string());
+  KeyFile s = load_key_script(file.string());
   ASSERT_TRUE(s.ok) << s.error;
   EXPECT_EQ(s.codes, (Codes{'j', 0, 0x3B, 's'}));
 

@@ -5,16 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <thread>
 
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_video.h"
-#include "platform/click_regions.h"
 #include "platform/letterbox.h"
 #include "platform/palette_scaler.h"
+#include "platform/pointer.h"
 
 namespace trivola {
 
@@ -28,8 +27,6 @@ int fitting_scale() {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
 }
-
-constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
 // The game's own piece for the task bar: a white disc in a brown-rimmed hole.
 void set_icon(SDL_Window* window) {
@@ -70,16 +67,14 @@ class SdlBackend final : public Backend {
   void present(const Framebuffer& fb, const ScreenRect& changed) override;
   void wait_until(std::optional<SteadyTime> deadline) override;
   std::optional<int> end_requested() const override { return end_status_; }
-  bool has_keyboard() const override { return options_.keyboard; }
   bool real_time() const override { return true; }
 
  private:
   void handle(const SDL_Event& event);
   void handle_window_event(const SDL_WindowEvent& event);
   void handle_button(const SDL_MouseButtonEvent& event);
-  std::optional<std::pair<int, int>> picture_point(int x, int y) const;
-  void update_cursor(int x, int y);
-  void update_cursor_if_regions_changed();
+  std::pair<int, int> picture_point(int x, int y) const;
+  void show_pointer_shape();
   void toggle_fullscreen();
   // Draws `box` of the last frame; the whole window, bars included, when
   // `whole` is set.
@@ -112,12 +107,8 @@ class SdlBackend final : public Backend {
   SdlKeys keys_;
   std::optional<int> end_status_;
 
-  // The main button's press, in picture coordinates, until it is released:
-  // a click is a release near the press, on the same region.
-  std::optional<std::pair<int, int>> pressed_at_;
   SDL_Cursor* hand_cursor_ = nullptr;
-  bool hand_shown_ = false;
-  std::uint64_t cursor_regions_version_ = ~std::uint64_t{0};
+  PointerShape shape_shown_ = PointerShape::arrow;
 };
 
 bool SdlBackend::start(std::string& error) {
@@ -151,7 +142,12 @@ bool SdlBackend::start(std::string& error) {
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   set_icon(window_);
 
-  if (!SDL_GetWindowSurface(window_) && !start_renderer(error)) return false;
+  // A display of another depth (8 or 24 bits per pixel, seldom seen now)
+  // is left to SDL's own conversion, through a renderer; asked before the
+  // surface exists, since a window drawn on through its surface may not
+  // take a renderer.
+  const bool surface_fits = scalable_pixel_bytes(SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(window_)));
+  if ((!surface_fits || !SDL_GetWindowSurface(window_)) && !start_renderer(error)) return false;
   SDL_ShowWindow(window_);
   hand_cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 
@@ -187,7 +183,7 @@ void SdlBackend::present(const Framebuffer& fb, const ScreenRect& changed) {
   frame_ = &fb;
   have_frame_ = true;
   // What is clickable changes with the screen, under a pointer that may not move.
-  update_cursor_if_regions_changed();
+  show_pointer_shape();
   if (redraw_pending_) {
     redraw_pending_ = false;
     draw(kWholeScreen, true);
@@ -241,8 +237,9 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
   box.y1 = std::min(box.y1, p.rows);
   if (box.empty()) return;
 
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const int bytes = surface->format->BytesPerPixel;
+  if (!scalable_pixel_bytes(bytes)) return;  // start() drew such windows through a renderer
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const int count = box.x1 - box.x0;
   const std::size_t row_bytes = static_cast<std::size_t>(count * p.scale * bytes);
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
@@ -250,7 +247,7 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
     std::uint8_t* first = pixels + static_cast<std::size_t>(p.y + y * p.scale) * static_cast<std::size_t>(surface->pitch) +
                           static_cast<std::size_t>((p.x + box.x0 * p.scale) * bytes);
     const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
-    scale_row_any(src, count, p.scale, bytes, colors_, first, SDL_BYTEORDER == SDL_BIG_ENDIAN);
+    scale_row_any(src, count, p.scale, bytes, colors_, first);
     for (int k = 1; k < p.scale; ++k)
       std::memcpy(first + static_cast<std::size_t>(k) * static_cast<std::size_t>(surface->pitch), first, row_bytes);
   }
@@ -323,14 +320,19 @@ void SdlBackend::handle(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET: redraw_pending_ = true; return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: handle_button(event.button); return;
-    case SDL_MOUSEMOTION: update_cursor(event.motion.x, event.motion.y); return;
+    case SDL_MOUSEMOTION: {
+      const auto [x, y] = picture_point(event.motion.x, event.motion.y);
+      pointer_moved(x, y);
+      show_pointer_shape();
+      return;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT: {
       const KeyOutcome outcome = keys_.feed(event);
       if (outcome.toggle_fullscreen) toggle_fullscreen();
-      if (options_.keyboard) {
-        for (const KeyPress& press : outcome.presses) push_key_press(press.code, press.scan);
+      if (keys_from_user()) {
+        for (const KeyPress& press : outcome.presses) push_key_press(press);
       }
       return;
     }
@@ -341,6 +343,10 @@ void SdlBackend::handle(const SDL_Event& event) {
 void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: end_status_ = 0; return;
+    case SDL_WINDOWEVENT_LEAVE:
+      pointer_moved(kOffPicture, kOffPicture);
+      show_pointer_shape();
+      return;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESIZED:
@@ -352,61 +358,45 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
 }
 
 // Window coordinates to the picture's, through the window's scale and
-// letterbox; nothing for the black margins.
-std::optional<std::pair<int, int>> SdlBackend::picture_point(int x, int y) const {
+// letterbox; kOffPicture for the black margins.
+std::pair<int, int> SdlBackend::picture_point(int x, int y) const {
+  constexpr std::pair off{kOffPicture, kOffPicture};
   if (renderer_) {
     // The renderer's logical size already maps events to the picture.
-    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return std::nullopt;
-    return std::pair{x, y};
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return off;
+    return {x, y};
   }
   int window_w = 0, window_h = 0;
   SDL_GetWindowSize(window_, &window_w, &window_h);
   const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || window_w <= 0 || window_h <= 0) return std::nullopt;
+  if (!surface || window_w <= 0 || window_h <= 0) return off;
   // Events come in window points; the surface may have more pixels (HiDPI).
   const long long px = static_cast<long long>(x) * surface->w / window_w;
   const long long py = static_cast<long long>(y) * surface->h / window_h;
   const Letterbox p = letterbox(surface->w, surface->h);
-  if (px < p.x || py < p.y) return std::nullopt;
+  if (px < p.x || py < p.y) return off;
   const long long cx = (px - p.x) / p.scale, cy = (py - p.y) / p.scale;
-  if (cx >= p.columns || cy >= p.rows) return std::nullopt;
-  return std::pair{static_cast<int>(cx), static_cast<int>(cy)};
+  if (cx >= p.columns || cy >= p.rows) return off;
+  return {static_cast<int>(cx), static_cast<int>(cy)};
 }
 
 void SdlBackend::handle_button(const SDL_MouseButtonEvent& event) {
-  // Only the main button clicks; touch screens send it too. Right and
-  // middle buttons, and the wheel (its own events), do nothing.
-  if (event.button != SDL_BUTTON_LEFT || !options_.keyboard) return;
-  const auto at = picture_point(event.x, event.y);
+  // Touch screens send the left button too. The wheel has events of its
+  // own, which are nothing here.
+  const PointerButton button = event.button == SDL_BUTTON_LEFT ? PointerButton::main : PointerButton::other;
+  const auto [x, y] = picture_point(event.x, event.y);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    pressed_at_ = at;
-    return;
+    pointer_down(x, y, button);
+  } else {
+    pointer_up(x, y, button);
   }
-  const auto pressed = std::exchange(pressed_at_, std::nullopt);
-  if (!pressed || !at) return;
-  // A drag is not a click: the release must be near the press and give the
-  // same key.
-  constexpr int kSlack = 8;
-  if (std::abs(at->first - pressed->first) > kSlack || std::abs(at->second - pressed->second) > kSlack) return;
-  const auto first = click_region_at(pressed->first, pressed->second);
-  if (first && first == click_region_at(at->first, at->second)) click_at(at->first, at->second);
 }
 
-void SdlBackend::update_cursor(int x, int y) {
-  if (!hand_cursor_) return;
-  const auto at = picture_point(x, y);
-  const bool hand = options_.keyboard && at && clickable_at(at->first, at->second);
-  cursor_regions_version_ = click_regions_version();
-  if (hand == hand_shown_) return;
-  hand_shown_ = hand;
-  SDL_SetCursor(hand ? hand_cursor_ : SDL_GetDefaultCursor());
-}
-
-void SdlBackend::update_cursor_if_regions_changed() {
-  if (cursor_regions_version_ == click_regions_version() || SDL_GetMouseFocus() != window_) return;
-  int x = 0, y = 0;
-  SDL_GetMouseState(&x, &y);
-  update_cursor(x, y);
+void SdlBackend::show_pointer_shape() {
+  const PointerShape shape = pointer_shape();
+  if (!hand_cursor_ || shape == shape_shown_) return;
+  shape_shown_ = shape;
+  SDL_SetCursor(shape == PointerShape::hand ? hand_cursor_ : SDL_GetDefaultCursor());
 }
 
 void SdlBackend::toggle_fullscreen() {

@@ -1,11 +1,11 @@
-#include "shell/options.h"
+#include "shell/desktop/options.h"
 
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "platform/escape.h"
-#include "platform/option_values.h"
+#include "shell/option_values.h"
 
 #if defined(_WIN32)
 #include <io.h>

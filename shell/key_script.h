@@ -20,7 +20,6 @@ struct KeyScript {
   std::vector<std::uint8_t> codes;  // as getch returns them, 0 before a scan code
   std::string error;                // "NAME:LINE: ..." when !ok
   std::string hint;                 // after an unknown key: the keys there are
-  bool unreadable = false;          // the source itself could not be read
 };
 
 // One line that names every key a script may hold.

@@ -7,9 +7,9 @@
 #include "platform/run.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "game/menu_loop.h"
-#include "shell/key_file.h"
-#include "shell/options.h"
-#include "shell/screenshot.h"
+#include "shell/desktop/key_file.h"
+#include "shell/desktop/options.h"
+#include "shell/desktop/screenshot.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
 
   trivola::RunConfig config;
   if (o.keys_path) {
-    trivola::KeyScript script = trivola::load_key_script(*o.keys_path);
+    trivola::KeyFile script = trivola::load_key_script(*o.keys_path);
     if (!script.ok) return refuse(script.error, script.unreadable ? trivola::kHelpHint : script.hint);
     config.script = std::move(script.codes);
   }
@@ -48,7 +48,6 @@ int main(int argc, char** argv) {
     trivola::WindowOptions window;
     window.scale = o.scale;
     window.fullscreen = o.fullscreen;
-    window.keyboard = !o.keys_path;
     config.backend = trivola::make_sdl_backend(window);
   }
   config.clock_seconds = o.clock_seconds;
