@@ -449,7 +449,10 @@ async function main() {
   // Served under a path of its own, as a site would host it.
   const { server, url } = await serveSite(values.site, { prefix: '/games/trivola4/' });
   const browser = await launchBrowser();
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  // Without service workers, as in a private window: each page is loaded
+  // from the server, where `before` can hold or change its files. The cases
+  // of the offline copy make contexts of their own.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, serviceWorkers: 'block' });
   const errors = [];
   // `before` prepares the page before it is loaded; `waitUntil` as for
   // Playwright's goto.

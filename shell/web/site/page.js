@@ -4,7 +4,9 @@
 // pointer's shape, the program decides), copies its frames into the
 // canvas, fits the canvas to the window, and says when the program has
 // ended. The program calls back through `page` below (web_backend.cpp and
-// web_main.cpp); nothing here runs while the game waits for a key.
+// web_main.cpp); nothing here runs while the game waits for a key. Once
+// the first frame is shown, a service worker (sw.js) keeps the site for
+// playing offline.
 'use strict';
 
 (() => {
@@ -100,7 +102,21 @@
     canvas.dataset.frames = String(frames);
     frameDrawn = true;
     requestAnimationFrame(nextAnimationFrame);
-    if (frames === 1) requestAnimationFrame(showText);
+    if (frames === 1) {
+      requestAnimationFrame(() => {
+        showText();
+        setTimeout(keepForOffline);
+      });
+    }
+  }
+
+  // Registered after the first frame, so that a first visit loads nothing
+  // more before it. Without service workers (an old browser, a private
+  // window, a plain http address other than localhost) the site is as it
+  // was: loaded from the server each time.
+  function keepForOffline() {
+    if (!window.isSecureContext || !('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
   function nextAnimationFrame() {
@@ -155,6 +171,17 @@
       }
     },
 
+    // The value of the address's parameter `name` as bytes, or null.
+    parameter(name) {
+      return parameters.has(name) ? parameters.get(name) : null;
+    },
+
+    // Resolves once the browser has drawn a frame and handled its input:
+    // a key script that plays without pauses hands control back with it.
+    breathe() {
+      return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    },
+
     // Resolves at the next key, or after `ms` milliseconds when ms >= 0.
     wait(ms) {
       return new Promise((resolve) => {
@@ -204,9 +231,16 @@
       (event.getModifierState('NumLock') ? 32 : 0);
   }
 
+  const describe = (event) => ({ code: event.code, key: event.key, modifiers: modifiers(event), repeat: event.repeat });
+
+  // Keys pressed before this script ran (index.html kept them).
+  const early = window.trivolaEarly;
+  if (early) window.removeEventListener('keydown', early.keep);
+  earlyKeys = early ? early.keys.map(describe) : [];
+
   window.addEventListener('keydown', (event) => {
     if (event.isComposing) return;
-    const key = { code: event.code, key: event.key, modifiers: modifiers(event), repeat: event.repeat };
+    const key = describe(event);
     if (!run) {
       // The program is still loading: its keys are kept until it starts.
       if (earlyKeys && earlyKeys.length < 32) earlyKeys.push(key);
@@ -277,20 +311,56 @@
   function failed(text) {
     earlyKeys = null;
     setState('failed');
+    // The first frame shown before the program ran is no game now.
+    if (canvas.dataset.greeting) {
+      delete canvas.dataset.greeting;
+      const shown = canvas.getContext('2d', { alpha: false });
+      if (shown) shown.clearRect(0, 0, kWidth, kHeight);
+    }
     say(text);
   }
 
-  function parameters() {
-    // Only the names the program knows: other parameters (a site's own)
-    // are none of its business.
-    const args = [];
-    const query = new URLSearchParams(window.location.search);
-    for (const name of ['clock', 'keys', 'scale']) {
-      const value = query.get(name);
-      if (value !== null) args.push(name, value);
+  // The text of an address's query or fragment, percent-decoded into the
+  // bytes it stands for ('+' is a space, as in a form), so that the
+  // program sees exactly the bytes a command line would: a NUL or a byte
+  // that is no UTF-8 included.
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  function bytesOf(text) {
+    const bytes = [];
+    for (let i = 0; i < text.length; i += 1) {
+      const hex = text.slice(i + 1, i + 3);
+      if (text[i] === '%' && /^[0-9a-fA-F]{2}$/.test(hex)) {
+        bytes.push(parseInt(hex, 16));
+        i += 2;
+      } else if (text[i] === '+') {
+        bytes.push(0x20);
+      } else {
+        const point = text.codePointAt(i);
+        bytes.push(...encoder.encode(String.fromCodePoint(point)));
+        if (point > 0xffff) i += 1;
+      }
     }
-    return args;
+    return Uint8Array.from(bytes);
   }
+
+  // Only the names the program knows: other parameters (a site's own) are
+  // none of its business. The first of a name counts, and one in the
+  // fragment (which no server sees, and so cuts no long key script) over
+  // one in the query.
+  const kNames = ['clock', 'keys', 'scale'];
+  function readParameters() {
+    const found = new Map();
+    for (const part of [window.location.hash, window.location.search]) {
+      for (const pair of part.slice(1).split('&')) {
+        const at = pair.indexOf('=');
+        const name = decoder.decode(bytesOf(at < 0 ? pair : pair.slice(0, at)));
+        if (kNames.includes(name) && !found.has(name)) found.set(name, bytesOf(at < 0 ? '' : pair.slice(at + 1)));
+      }
+    }
+    return found;
+  }
+  const parameters = readParameters();
 
   // The module is compiled once and instantiated again for each run. A
   // server that does not call .wasm files application/wasm gets them
@@ -311,10 +381,9 @@
   function start() {
     output = [];
     refused = false;
-    earlyKeys = [];
+    earlyKeys = earlyKeys || [];
     setState('starting');
     window.createTrivola({
-      arguments: parameters(),
       trivolaPage: page,
       print: (line) => output.push(line),
       printErr: (line) => console.warn(line),
@@ -334,7 +403,10 @@
     start();
   });
 
-  if (typeof WebAssembly !== 'object' || !canvas || !canvas.getContext) {
+  if (window.location.protocol === 'file:') {
+    // Browsers load no WebAssembly from a file.
+    failed('Opened from a file, the game cannot run: serve this folder (make web-run, or any static web server) and open its address.');
+  } else if (typeof WebAssembly !== 'object' || !canvas || !canvas.getContext) {
     failed(kGraphicsError);
   } else if (typeof window.createTrivola !== 'function') {
     failed(`${kGraphicsError}\n(trivola4.js could not be loaded)`);

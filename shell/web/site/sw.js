@@ -1,5 +1,6 @@
 // The site's copy for playing offline. The build writes into kBuild every
-// file of the site with the SHA-256 of its bytes, and an id made from all
+// file of the site with the SHA-256 of its bytes (its first 64 bits, as
+// sha256 below gives them), and an id made from all
 // of them (stamp_site.mjs), so that any change to any file gives a new
 // worker, a new cache and nothing of the old build. A page is served from
 // one cache, which holds one build whole: an old page.js never meets a new
@@ -16,7 +17,7 @@ const kCache = `${kPrefix}${kBuild && kBuild.id}`;
 
 async function sha256(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+  return Array.from(digest.subarray(0, 8), (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
 // The file as this build has it: the browser's HTTP cache may hold another
