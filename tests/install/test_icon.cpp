@@ -16,7 +16,7 @@ constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
 
 int at(int x, int y) { return get_pixel(x, y); }
 
-TEST(IconPicture, AtFortyEightPixelsIsTheBoardsWhitePieceInItsHolePixelForPixel) {
+TEST(IconPicture, AtTheBoardsOwnSizeIsItsWhitePieceInItsHolePixelForPixel) {
   // The human's first piece of this game fell into column 2, bottom row.
   std::string error;
   const auto board = read_png_screen(std::string(TRIVOLA_GOLDEN_DIR) + "/game_human_wins.png", error);
