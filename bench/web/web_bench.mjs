@@ -61,8 +61,10 @@ image.src = 'menu.png';
 function stampMenu() {
   const observer = new MutationObserver(() => {
     const canvas = document.getElementById('screen');
-    const shown = canvas && (canvas.dataset.state === 'waiting' || canvas.dataset.greeting === 'shown');
+    const running = canvas && canvas.dataset.state === 'waiting';
+    const shown = running || (canvas && canvas.dataset.greeting === 'shown');
     if (shown && window.menuShownAt === undefined) window.menuShownAt = performance.now();
+    if (running && window.programShownAt === undefined) window.programShownAt = performance.now();
   });
   observer.observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state', 'data-greeting'] });
 }
@@ -72,13 +74,18 @@ async function loadTimeIn(context, url, menu) {
   await page.addInitScript(stampMenu);
   await page.goto(url);
   await waitForState(page, 'waiting');
-  await page.waitForFunction(() => window.menuShownAt !== undefined);
-  const ms = await page.evaluate(() => window.menuShownAt);
+  await page.waitForFunction(() => window.programShownAt !== undefined);
+  const [ms, program] = await page.evaluate(() => [window.menuShownAt, window.programShownAt]);
   const difference = pictureDifference(await canvasPicture(page), menu);
   await page.close();
   if (difference) throw new Error(`${url}: the canvas is not the menu: ${difference}`);
+  programTimes.push(program);
   return ms;
 }
+
+// When the program's own first frame was there, load by load: from then
+// on its keys act at once (those pressed before are kept for it).
+let programTimes = [];
 
 const newContext = (browser) => browser.newContext({ viewport: { width: 1280, height: 900 } });
 
@@ -196,11 +203,16 @@ async function main() {
       const web = [];
       const still = [];
       await loadTime(browser, `${url}site/`, menu);  // the first start of the browser's own caches
+      const program = [];
       for (let i = 0; i < loads; i += 1) {
+        programTimes = [];
         web.push(await loadTime(browser, `${url}site/`, menu));
+        program.push(...programTimes);
         still.push(await loadTime(browser, `${url}static/`, menu));
       }
+      programTimes = [];
       const webAgain = await repeatLoadTimes(browser, `${url}site/`, menu, loads);
+      const programAgain = programTimes;
       const stillAgain = await repeatLoadTimes(browser, `${url}static/`, menu, loads);
       const keys = await keyLatencies(browser, `${url}site/`);
       const idleWeb = await idleTaskMs(browser, `${url}site/`);
@@ -213,9 +225,12 @@ async function main() {
       const w = median(web), s = median(still);
       rows.push([`web: first visit, navigation → complete menu frame on the canvas, ms (median of ${loads}; goal ≤ 1.2×)`,
         w.toFixed(1), s.toFixed(1), ratio(w, s)]);
+      rows.push(['  the program\'s own first frame, ms', median(program).toFixed(1), s.toFixed(1), ratio(median(program), s)]);
       const wa = median(webAgain), sa = median(stillAgain);
       rows.push([`web: repeat visit (the site from its service worker), the same, ms (median of ${loads}; goal ≤ 1.2×)`,
         wa.toFixed(1), sa.toFixed(1), ratio(wa, sa)]);
+      rows.push(['  the program\'s own first frame, ms', median(programAgain).toFixed(1), sa.toFixed(1),
+        ratio(median(programAgain), sa)]);
       const slowest = Math.max(...keys.latencies);
       rows.push([`web: key at the menu → its frame on the canvas, median of ${keys.latencies.length}, ms (goal ≤ 1 frame)`,
         median(keys.latencies).toFixed(1), keys.interval.toFixed(1), ratio(median(keys.latencies), keys.interval)]);

@@ -344,11 +344,12 @@
     return Uint8Array.from(bytes);
   }
 
-  // Only the names the program knows: other parameters (a site's own) are
-  // none of its business. The first of a name counts, and one in the
+  // Only the names the program knows (index.html lists them, as it shows
+  // the first frame only without them): other parameters (a site's own)
+  // are none of its business. The first of a name counts, and one in the
   // fragment (which no server sees, and so cuts no long key script) over
   // one in the query.
-  const kNames = ['clock', 'keys', 'scale'];
+  const kNames = early ? early.names : [];
   function readParameters() {
     const found = new Map();
     for (const part of [window.location.hash, window.location.search]) {
