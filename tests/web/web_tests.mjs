@@ -344,14 +344,16 @@ const cases = {
   // Before the program runs the page shows its first frame, pixel for
   // pixel the program's menu, and keys pressed then act on it, in order,
   // once the program runs: pressed before the page's script ran, and while
-  // only the program's code is still on its way (over a slow line).
+  // only the program's code is still on its way (over a slow line); so
+  // does a click on the menu's JUEGO, in its turn among keys.
   async keys_typed_while_loading_act_in_order_on_the_first_frame({ open, exe }) {
     const table = [
-      { late: 'page.js', keys: 'p Space i' },
-      { late: 'trivola4.wasm', keys: 'i Space p' },
+      { late: 'page.js', keys: 'p Space i', shows: 'p Space i' },
+      { late: 'trivola4.wasm', keys: 'i Space p', shows: 'i Space p' },
+      { late: 'trivola4.wasm', keys: 'p Space', click: [300, 200], shows: 'p Space j' },
     ];
     const menu = nativeScreen(exe, '');
-    for (const { late, keys } of table) {
+    for (const { late, keys, click, shows } of table) {
       let release;
       const held = new Promise((resolve) => { release = resolve; });
       const page = await open('', null, {
@@ -364,9 +366,10 @@ const cases = {
         `${late} late: the program drew already`);
       assertSamePicture(await canvasPicture(page), menu, `${late} late: the first frame before the program`);
       for (const key of pressesOf(keys)) await page.keyboard.press(key);
+      if (click) await page.mouse.click(...(await pictureToPage(page))(...click));
       release();
       await waitForState(page, 'waiting');
-      assertSamePicture(await canvasPicture(page), nativeScreen(exe, keys), `${late} late: after ${keys}`);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, shows), `${late} late: after ${shows}`);
       await page.close();
     }
   },

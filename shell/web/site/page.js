@@ -25,7 +25,7 @@
   let context = null;
   let fixedScale = 0;
   let run = null;          // the running program's input: { key, pointerDown, pointerUp, pointerMove, pointerCancel }
-  let earlyKeys = null;    // keys pressed while the program loads
+  let earlyInput = null;   // keys and clicks given while the program loads, to hand it in order
   let refused = false;
   let output = [];         // what the program printed on standard output
 
@@ -148,14 +148,20 @@
       fit();
       run = input;
       setState('running');
-      const early = earlyKeys || [];
-      earlyKeys = null;
-      for (const event of early) takeKey(event);
       return true;
     },
 
     // The box x, y, w, h of the frame at `address` in `heap` changed.
     show(heap, address, x, y, w, h) {
+      // The program's first frame is the one shown while it loaded: what
+      // was given meanwhile acts on it now, in order, clicks included (a
+      // click is the key of what it is on, and only now is there a screen
+      // to ask), before the program reads its first key.
+      if (earlyInput) {
+        const early = earlyInput;
+        earlyInput = null;
+        for (const replay of early) replay(run);
+      }
       if (!image || image.data.buffer !== heap.buffer) {
         image = new ImageData(new Uint8ClampedArray(heap.buffer, address, kWidth * kHeight * 4), kWidth, kHeight);
       }
@@ -213,7 +219,7 @@
     // A bad parameter: the program's message, and nothing runs.
     refuse(text) {
       refused = true;
-      earlyKeys = null;
+      earlyInput = null;
       setState('refused');
       say(text);
     },
@@ -236,17 +242,23 @@
   // Keys pressed before this script ran (index.html kept them).
   const early = window.trivolaEarly;
   if (early) window.removeEventListener('keydown', early.keep);
-  earlyKeys = early ? early.keys.map(describe) : [];
+  // While the program loads (the page may show its first frame by then),
+  // what is given is kept for it.
+  function keepEarly(replay) {
+    if (earlyInput && earlyInput.length < 32) earlyInput.push(replay);
+  }
+  earlyInput = [];
+  if (early) for (const event of early.keys) keepEarly(() => takeKey(describe(event)));
 
   window.addEventListener('keydown', (event) => {
     if (event.isComposing) return;
     const key = describe(event);
-    if (!run) {
-      // The program is still loading: its keys are kept until it starts.
-      if (earlyKeys && earlyKeys.length < 32) earlyKeys.push(key);
-      return;
+    if (earlyInput) {
+      // The program is still loading: its keys are kept until its first frame.
+      keepEarly(() => takeKey(key));
+    } else if (run && takeKey(key)) {
+      event.preventDefault();
     }
-    if (takeKey(key)) event.preventDefault();
   });
 
   // The picture's pixel under a pointer event; off the picture, a point
@@ -264,13 +276,18 @@
   // primary pointer's main button (a finger, a pen's tip) is the main one.
   const isMain = (event) => event.isPrimary && event.button === 0;
   canvas.addEventListener('pointerdown', (event) => {
-    if (run) run.pointerDown(...pictureAt(event), isMain(event));
+    const [x, y, main] = [...pictureAt(event), isMain(event)];
+    if (earlyInput) keepEarly((input) => input.pointerDown(x, y, main));
+    else if (run) run.pointerDown(x, y, main);
   });
   canvas.addEventListener('pointerup', (event) => {
-    if (run) run.pointerUp(...pictureAt(event), isMain(event));
+    const [x, y, main] = [...pictureAt(event), isMain(event)];
+    if (earlyInput) keepEarly((input) => input.pointerUp(x, y, main));
+    else if (run) run.pointerUp(x, y, main);
   });
   canvas.addEventListener('pointercancel', () => {
-    if (run) run.pointerCancel();
+    if (earlyInput) keepEarly((input) => input.pointerCancel());
+    else if (run) run.pointerCancel();
   });
   canvas.addEventListener('pointermove', (event) => {
     if (run) run.pointerMove(...pictureAt(event));
@@ -309,7 +326,7 @@
   }
 
   function failed(text) {
-    earlyKeys = null;
+    earlyInput = null;
     setState('failed');
     // The first frame shown before the program ran is no game now.
     if (canvas.dataset.greeting) {
@@ -382,7 +399,7 @@
   function start() {
     output = [];
     refused = false;
-    earlyKeys = earlyKeys || [];
+    earlyInput = earlyInput || [];
     setState('starting');
     window.createTrivola({
       trivolaPage: page,
