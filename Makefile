@@ -66,7 +66,7 @@ web-build: export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodej
 web-build: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivola4 trivola_make_icon
 	@emcmake cmake -S . -B $(WEB_BUILD) -DTRIVOLA_WEB=ON -DCMAKE_BUILD_TYPE=Release \
-	  -DTRIVOLA_HOST_TRIVOLA4=$(abspath $(BUILD))/trivola4 -DTRIVOLA_HOST_MAKE_ICON=$(abspath $(BUILD))/trivola_make_icon $(CMAKE_QUIET) >/dev/null
+	  -DTRIVOLA_HOST_BUILD=$(abspath $(BUILD)) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "web: the site is in $(WEB_BUILD)/site/"
 
