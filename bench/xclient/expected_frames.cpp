@@ -1,6 +1,8 @@
-#include "xclient/expected_frames.h"
-
+// The platform's headers first: Xlib.h (through expected_frames.h) defines
+// KeyPress, a name of the platform's, as a macro.
 #include "support/headless_screen.h"
+
+#include "xclient/expected_frames.h"
 
 namespace trivola::bench {
 

@@ -274,7 +274,7 @@ int run(int argc, char** argv) {
 
   test::XvfbServer server;
   // Large enough for scale 1 only, so both windows are 640x480.
-  if (!server.start(error, 1024, 768, logs + "/xvfb.log")) fail(error);
+  if (!server.start(error, 1024, 768, 24, logs + "/xvfb.log")) fail(error);
   ScreenWatch watch;
   if (!watch.open(server.display(), error)) fail(error);
   progress("Xvfb on " + server.display() + "; logs in " + logs);
