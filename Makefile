@@ -81,7 +81,7 @@ bench: bench-build
 
 bench-build:
 	@scripts/install-deps.sh --bench
-	@$(MAKE) --no-print-directory web-build
+	@$(MAKE) web-build
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_BENCH=ON -DTRIVOLA_TESTS=OFF -DTRIVOLA_WEB_SITE=$(WEB_SITE) $(CMAKE_FLAGS) $(CMAKE_QUIET)
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 
