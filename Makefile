@@ -62,8 +62,11 @@ web-deps:
 	@scripts/install-deps.sh --web
 
 web-build: export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
-web-build:
-	@emcmake cmake -S . -B $(WEB_BUILD) -DTRIVOLA_WEB=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_QUIET) >/dev/null
+# The native program and icon tool draw the site's first frame and icons.
+web-build: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trivola4 trivola_make_icon
+	@emcmake cmake -S . -B $(WEB_BUILD) -DTRIVOLA_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DTRIVOLA_HOST_BUILD=$(abspath $(BUILD)) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "web: the site is in $(WEB_BUILD)/site/"
 
