@@ -73,6 +73,11 @@ EM_JS(void, page_show_hand, (int hand), {
 EM_ASYNC_JS(void, page_wait, (double ms), {
   await Module["trivolaPage"].wait(ms);
 });
+
+// Resolves once the browser has drawn a frame and handled its input.
+EM_ASYNC_JS(void, page_breathe, (), {
+  await Module["trivolaPage"].breathe();
+});
 // clang-format on
 
 PointerShape g_shape_shown = PointerShape::arrow;
@@ -87,6 +92,10 @@ void show_pointer_shape() {
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(const PageOptions& options) : options_(options) {}
+
+  // The longest the program runs before the browser has control again
+  // (when nothing waits sooner), well inside an animation frame.
+  static constexpr std::chrono::milliseconds kLongestRun{8};
 
   bool start(std::string& error) override {
     static char text[128];
@@ -113,12 +122,19 @@ class WebBackend final : public Backend {
   void wait_until(std::optional<SteadyTime> deadline) override {
     if (!deadline) {
       page_wait(-1);
+    } else if (const double ms = std::chrono::duration<double, std::milli>(*deadline - std::chrono::steady_clock::now()).count();
+               ms > 0) {
+      page_wait(std::ceil(ms));
+    } else if (std::chrono::steady_clock::now() - handed_back_ < kLongestRun) {
+      // Events are handled only while the page waits: with the deadline
+      // past, none is pending here.
       return;
+    } else {
+      // A key script with no pause in it would hold the browser until its
+      // end: nothing drawn, no input. It lets the browser have its frame.
+      page_breathe();
     }
-    // Events are handled only while the page waits: with the deadline past,
-    // none is pending here.
-    const double ms = std::chrono::duration<double, std::milli>(*deadline - std::chrono::steady_clock::now()).count();
-    if (ms > 0) page_wait(std::ceil(ms));
+    handed_back_ = std::chrono::steady_clock::now();
   }
 
   // A page cannot be closed from inside: leaving it ends everything.
@@ -127,6 +143,7 @@ class WebBackend final : public Backend {
 
  private:
   PageOptions options_;
+  SteadyTime handed_back_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace
