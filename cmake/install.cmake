@@ -30,11 +30,10 @@ add_custom_command(
   COMMENT "Compressing the manual page")
 install(FILES ${_out}/trivola4.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The icons are drawn at build time by the program's own disc routines.
-add_library(trivola_icon_picture STATIC ${_pkg}/icon/icon_picture.cpp)
-target_link_libraries(trivola_icon_picture PUBLIC trivola_platform)
+# The icons are drawn at build time by the platform's own shapes, as the
+# window's icon is.
 add_executable(trivola_make_icon ${_pkg}/icon/make_icon.cpp)
-target_link_libraries(trivola_make_icon PRIVATE trivola_icon_picture trivola_png)
+target_link_libraries(trivola_make_icon PRIVATE trivola_png)
 set(_icons)
 foreach(size IN LISTS TRIVOLA_ICON_SIZES)
   set(_icon ${_out}/icons/${size}x${size}/${TRIVOLA_APP_ID}.png)

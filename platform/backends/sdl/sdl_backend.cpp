@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_video.h"
 #include "platform/click_regions.h"
+#include "platform/icon.h"
 #include "platform/letterbox.h"
 #include "platform/palette_scaler.h"
 
@@ -31,22 +33,15 @@ int fitting_scale() {
 
 constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
-// The game's own piece for the task bar: a white disc in a brown-rimmed hole.
+// The program's icon, the same drawing as the installed ones, at a size
+// that panels and window switchers can shrink from.
+constexpr int kWindowIconSize = 64;
+
 void set_icon(SDL_Window* window) {
-  constexpr int kSize = 32;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  std::vector<std::uint32_t> pixels = icon_argb(kWindowIconSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
+                                                         kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;
-  auto* pixels = static_cast<Uint32*>(icon->pixels);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const int dx = 2 * x + 1 - kSize, dy = 2 * y + 1 - kSize;  // doubled, from the centre
-      const int d2 = dx * dx + dy * dy;
-      Uint32 argb = 0;  // transparent
-      if (d2 <= 26 * 26) argb = 0xFF000000u | kVgaPalette[15];
-      else if (d2 <= 28 * 28) argb = 0xFF000000u | kVgaPalette[0];
-      else if (d2 <= 31 * 31) argb = 0xFF000000u | kVgaPalette[6];
-      pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(icon->pitch / 4) + static_cast<std::size_t>(x)] = argb;
-    }
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }
