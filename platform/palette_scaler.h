@@ -24,41 +24,26 @@ void scale_row32(const std::uint8_t* src, int count, const PixelColors& colors, 
   }
 }
 
-// Stores one pixel value of `Bytes` bytes (1 to 4); three-byte pixels are
-// stored in memory order, least significant first unless `big_endian`.
-template <int Bytes>
-inline void store_pixel(std::uint8_t* dst, std::uint32_t value, bool big_endian = false) {
-  if constexpr (Bytes == 4) {
-    std::memcpy(dst, &value, 4);
-  } else if constexpr (Bytes == 2) {
-    const auto v16 = static_cast<std::uint16_t>(value);
-    std::memcpy(dst, &v16, 2);
-  } else if constexpr (Bytes == 1) {
-    *dst = static_cast<std::uint8_t>(value);
-  } else {
-    const int first = big_endian ? 16 : 0, step = big_endian ? -8 : 8;
-    for (int b = 0; b < 3; ++b) dst[b] = static_cast<std::uint8_t>(value >> (first + b * step));
-  }
-}
-
-// The same for a pixel size known only when running.
-inline void store_pixel_any(std::uint8_t* dst, std::uint32_t value, int bytes, bool big_endian = false) {
-  switch (bytes) {
-    case 4: store_pixel<4>(dst, value); return;
-    case 3: store_pixel<3>(dst, value, big_endian); return;
-    case 2: store_pixel<2>(dst, value); return;
-    default: store_pixel<1>(dst, value); return;
-  }
-}
-
-// Writes one scaled row segment as pixels of `Bytes` bytes each.
+// Writes one scaled row segment as pixels of `Bytes` bytes each (1 to 4);
+// three-byte pixels are stored in memory order, least significant first
+// unless `big_endian`.
 template <int Bytes>
 void scale_row(const std::uint8_t* src, int count, int scale, const PixelColors& colors, std::uint8_t* dst,
                bool big_endian = false) {
   for (int i = 0; i < count; ++i) {
     const std::uint32_t value = colors[src[i] & 15];
     for (int k = 0; k < scale; ++k) {
-      store_pixel<Bytes>(dst, value, big_endian);
+      if constexpr (Bytes == 4) {
+        std::memcpy(dst, &value, 4);
+      } else if constexpr (Bytes == 2) {
+        const auto v16 = static_cast<std::uint16_t>(value);
+        std::memcpy(dst, &v16, 2);
+      } else if constexpr (Bytes == 1) {
+        *dst = static_cast<std::uint8_t>(value);
+      } else {
+        const int first = big_endian ? 16 : 0, step = big_endian ? -8 : 8;
+        for (int b = 0; b < 3; ++b) dst[b] = static_cast<std::uint8_t>(value >> (first + b * step));
+      }
       dst += Bytes;
     }
   }

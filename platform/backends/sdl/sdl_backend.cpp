@@ -49,6 +49,21 @@ int window_scale(int asked) {
 
 constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
+// One pixel value of the window's format, of `bytes` bytes.
+void store_pixel(std::uint8_t* dst, std::uint32_t value, int bytes) {
+  if (bytes == 4) {
+    std::memcpy(dst, &value, 4);
+  } else if (bytes == 2) {
+    const auto v16 = static_cast<std::uint16_t>(value);
+    std::memcpy(dst, &v16, 2);
+  } else if (bytes == 1) {
+    *dst = static_cast<std::uint8_t>(value);
+  } else {
+    const bool big_endian = SDL_BYTEORDER == SDL_BIG_ENDIAN;
+    for (int b = 0; b < 3; ++b) dst[b] = static_cast<std::uint8_t>(value >> (big_endian ? 16 - 8 * b : 8 * b));
+  }
+}
+
 // The program's icon, the same drawing as the installed ones, at a size
 // that panels and window switchers can shrink from.
 constexpr int kWindowIconSize = 64;
@@ -288,7 +303,7 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
       for (int x = target.x; x < target.x + target.w; ++x) {
         if (picture_row && x == fit.x) x = fit.x + fit.width;
         if (x >= target.x + target.w) break;
-        store_pixel_any(at(x, y), colors_[0], bytes, big_endian);
+        store_pixel(at(x, y), colors_[0], bytes);
       }
     }
   }
@@ -321,7 +336,7 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
             direct ? (static_cast<std::uint32_t>(r) << format->Rshift) | (static_cast<std::uint32_t>(g) << format->Gshift) |
                          (static_cast<std::uint32_t>(b) << format->Bshift) | format->Amask
                    : SDL_MapRGB(format, r, g, b);
-        store_pixel_any(dst, value, bytes, big_endian);
+        store_pixel(dst, value, bytes);
       }
     }
   }
