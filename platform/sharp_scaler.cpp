@@ -78,9 +78,77 @@ SharpScaler::Axis SharpScaler::make_axis(int source, int shown) {
 }
 
 SharpScaler::SharpScaler(const PictureFit& fit)
-    : fit_(fit), columns_(make_axis(kScreenWidth, fit.width)), rows_(make_axis(kScreenHeight, fit.height)) {}
+    : fit_(fit), columns_(make_axis(kScreenWidth, fit.width)), rows_(make_axis(kScreenHeight, fit.height)) {
+  enlarged_ = fit.width >= kScreenWidth && fit.height >= kScreenHeight;
+  if (enlarged_) {
+    column_.reserve(static_cast<std::size_t>(fit.width));
+    for (int x = 0; x < fit.width; ++x) column_.push_back(columns_.taps[static_cast<std::size_t>(columns_.first[static_cast<std::size_t>(x)])]);
+  }
+}
+
+bool SharpScaler::repeats_row_above(int y) const {
+  if (y <= 0 || y >= fit_.height) return false;
+  const auto at = [&](int row) { return rows_.first[static_cast<std::size_t>(row)]; };
+  const int n = at(y + 1) - at(y);
+  if (n != at(y) - at(y - 1)) return false;
+  for (int i = 0; i < n; ++i) {
+    const Tap& a = rows_.taps[static_cast<std::size_t>(at(y) + i)];
+    const Tap& b = rows_.taps[static_cast<std::size_t>(at(y - 1) + i)];
+    if (a.index != b.index || a.weight != b.weight) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// `a` with `weight` 256ths, `b` with the rest, channel by channel: red and
+// blue in one word, green in another.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t rest = 256 - weight;
+  const std::uint32_t rb = (((a & 0xFF00FF) * weight + (b & 0xFF00FF) * rest + 0x800080) >> 8) & 0xFF00FF;
+  const std::uint32_t g = (((a & 0xFF00) * weight + (b & 0xFF00) * rest + 0x8000) >> 8) & 0xFF00;
+  return rb | g;
+}
+
+}  // namespace
 
 void SharpScaler::row(const Framebuffer& picture, int y, int x0, int x1, std::uint32_t* out) const {
+  if (!enlarged_) {
+    mixed_row(picture, y, x0, x1, out);
+    return;
+  }
+  if (x0 >= x1) return;
+  // Down first: the colours of the picture columns this row needs, mixed
+  // from its one or two picture rows; then along, between neighbours.
+  const Tap* ry = rows_.taps.data() + rows_.first[static_cast<std::size_t>(y)];
+  const bool two_rows = rows_.first[static_cast<std::size_t>(y) + 1] - rows_.first[static_cast<std::size_t>(y)] == 2;
+  const int first = column_[static_cast<std::size_t>(x0)].index;
+  const int last = std::min(kScreenWidth - 1, column_[static_cast<std::size_t>(x1 - 1)].index + 1);
+  std::uint32_t line[kScreenWidth];
+  const std::uint8_t* top = picture.data() + static_cast<std::size_t>(ry[0].index) * kScreenWidth;
+  if (!two_rows) {
+    for (int i = first; i <= last; ++i) line[i] = kVgaPalette[top[i] & 15];
+  } else {
+    const std::uint8_t* bottom = picture.data() + static_cast<std::size_t>(ry[1].index) * kScreenWidth;
+    const std::uint32_t weight = ry[0].weight;
+    if (last - first < 256) {
+      for (int i = first; i <= last; ++i) line[i] = mix(kVgaPalette[top[i] & 15], kVgaPalette[bottom[i] & 15], weight);
+    } else {
+      // Sixteen colours above, sixteen below: on a long row, every pair
+      // mixed once.
+      std::uint32_t pairs[256];
+      for (int i = 0; i < 256; ++i)
+        pairs[i] = mix(kVgaPalette[static_cast<std::size_t>(i >> 4)], kVgaPalette[static_cast<std::size_t>(i & 15)], weight);
+      for (int i = first; i <= last; ++i) line[i] = pairs[((top[i] & 15) << 4) | (bottom[i] & 15)];
+    }
+  }
+  const Tap* c = column_.data() + x0;
+  for (int x = x0; x < x1; ++x, ++c)
+    *out++ = c->weight == 256 ? line[c->index] : mix(line[c->index], line[c->index + 1], c->weight);
+}
+
+// Any fit, a reduction too, where an output pixel may cover many picture pixels.
+void SharpScaler::mixed_row(const Framebuffer& picture, int y, int x0, int x1, std::uint32_t* out) const {
   const Tap* ry = rows_.taps.data() + rows_.first[static_cast<std::size_t>(y)];
   const Tap* ry_end = rows_.taps.data() + rows_.first[static_cast<std::size_t>(y) + 1];
   for (int x = x0; x < x1; ++x) {

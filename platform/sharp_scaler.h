@@ -66,6 +66,10 @@ class SharpScaler {
   // corner) as 0xRRGGBB, into out[0 .. x1 - x0).
   void row(const Framebuffer& picture, int y, int x0, int x1, std::uint32_t* out) const;
 
+  // Whether output row y (y > 0) covers the same picture rows as the row
+  // above, in the same shares, and so is the same: copying it is cheaper.
+  bool repeats_row_above(int y) const;
+
  private:
   // One picture pixel's share of an output pixel, in 256ths.
   struct Tap {
@@ -78,10 +82,15 @@ class SharpScaler {
     std::vector<Tap> taps;
   };
   static Axis make_axis(int source, int shown);
+  void mixed_row(const Framebuffer& picture, int y, int x0, int x1, std::uint32_t* out) const;
 
   PictureFit fit_;
   Axis columns_;
   Axis rows_;
+  // From scale 1 up each output pixel covers one picture pixel or two
+  // neighbours along each axis: the column's first one, and its share.
+  bool enlarged_ = false;
+  std::vector<Tap> column_;
 };
 
 }  // namespace trivola

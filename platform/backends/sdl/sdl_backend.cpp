@@ -326,9 +326,14 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
     // Eight bits a channel (nearly every window): the mixed colour is the
     // pixel value but for its place in the word.
     const bool direct = bytes == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
+    const std::size_t row_bytes = static_cast<std::size_t>((shown.x1 - shown.x0) * bytes);
     for (int y = shown.y0; y < shown.y1; ++y) {
-      scaler_->row(*frame_, y, shown.x0, shown.x1, mixed_row_.data());
       std::uint8_t* dst = at(fit.x + shown.x0, fit.y + y);
+      if (y > shown.y0 && scaler_->repeats_row_above(y)) {
+        std::memcpy(dst, dst - pitch, row_bytes);
+        continue;
+      }
+      scaler_->row(*frame_, y, shown.x0, shown.x1, mixed_row_.data());
       for (int i = 0; i < shown.x1 - shown.x0; ++i, dst += bytes) {
         const std::uint32_t rgb = mixed_row_[static_cast<std::size_t>(i)];
         const auto r = static_cast<Uint8>(rgb >> 16), g = static_cast<Uint8>(rgb >> 8), b = static_cast<Uint8>(rgb);
