@@ -194,6 +194,29 @@ TEST(SharpScaler, TheCentreOfEveryPicturePixelShowsItsColourFromScaleTwoOn) {
   }
 }
 
+TEST(SharpScaler, ARowSaidToRepeatTheOneAboveIsTheSame) {
+  const Framebuffer& fb = checker();
+  for (const auto& [w, h] : shown_sizes()) {
+    SCOPED_TRACE(name(w, h));
+    const PictureFit fit = fit_picture(w, h, ScaleRule::largest);
+    const SharpScaler scaler(fit);
+    const std::vector<std::uint32_t> out = scaled(fit, fb);
+    int repeats = 0;
+    for (int y = 1; y < fit.height; ++y) {
+      const auto row = [&](int r) { return out.begin() + static_cast<std::ptrdiff_t>(r) * fit.width; };
+      const bool same = std::equal(row(y), row(y) + fit.width, row(y - 1));
+      if (scaler.repeats_row_above(y)) {
+        ASSERT_TRUE(same) << "row " << y << " is said to repeat the one above";
+        ++repeats;
+      }
+    }
+    // A picture row s output rows high holds floor(s) - 1 whole ones at
+    // least, all but the first of them repeats.
+    EXPECT_GE(repeats, kScreenHeight * std::max(0, fit.height / kScreenHeight - 2)) << repeats << " repeats";
+    EXPECT_FALSE(scaler.repeats_row_above(0));
+  }
+}
+
 TEST(SharpScaler, EachOutputPixelMixesTheColoursInProportionToWhatItCovers) {
   // Two columns of black and white at 1.5 times: output pixel 1 covers
   // half of each, pixel 0 and 2 one each wholly.
