@@ -8,8 +8,14 @@ WEB_SITE = $(abspath $(WEB_BUILD))/site
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 4)
-# Configure output without the progress lines; warnings still show.
+# Configure output without the progress lines; warnings still show. CMake
+# writes its warnings and errors to standard error, so configuring sends
+# standard output (its "Configuring done" lines) away too.
 CMAKE_QUIET = --log-level=WARNING
+# A build says what it compiles and what goes wrong, not which folder the
+# build tool's own sub-makes enter (the targets' "Built target" lines are
+# off in CMakeLists.txt).
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps test-deps configure build run test web web-deps web-build web-run bench bench-build golden install package dist-build clean
 
@@ -18,9 +24,9 @@ all: build
 # The game needs a compiler, CMake, SDL2 and libpng. The installer runs only
 # when configuring fails, so a user whose libraries are there (installed any
 # way at all, no root needed) just builds. $(call configure_in,FOLDER,OPTIONS)
-configure_in = cmake -S . -B $(1) $(2) $(CMAKE_FLAGS) $(CMAKE_QUIET) || \
+configure_in = cmake -S . -B $(1) $(2) $(CMAKE_FLAGS) $(CMAKE_QUIET) >/dev/null || \
   { echo "make: configuring failed; installing what is missing"; scripts/install-deps.sh && \
-    cmake -S . -B $(1) $(2) $(CMAKE_FLAGS) $(CMAKE_QUIET); }
+    cmake -S . -B $(1) $(2) $(CMAKE_FLAGS) $(CMAKE_QUIET) >/dev/null; }
 
 configure:
 	@$(call configure_in,$(BUILD),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
@@ -29,7 +35,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivola4
 
 run: build
-	./$(BUILD)/trivola4
+	@./$(BUILD)/trivola4
 
 deps:
 	@scripts/install-deps.sh
@@ -42,7 +48,7 @@ test-deps:
 
 # The browser tests are among the tests: the site is built first.
 test: test-deps web-build
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTRIVOLA_TESTS=ON -DTRIVOLA_WEB_SITE=$(WEB_SITE) $(CMAKE_FLAGS) $(CMAKE_QUIET)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTRIVOLA_TESTS=ON -DTRIVOLA_WEB_SITE=$(WEB_SITE) $(CMAKE_FLAGS) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 

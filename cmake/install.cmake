@@ -16,7 +16,9 @@ install(TARGETS trivola4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${_pkg}/${TRIVOLA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_pkg}/${TRIVOLA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NOTICE ${_pkg}/copyright
+# The README installed is the player's; the repository's own is for
+# developers, with build notes and pictures that are not installed.
+install(FILES ${_pkg}/README.md ${PROJECT_SOURCE_DIR}/NOTICE ${_pkg}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The manual page carries the version from project(VERSION), like

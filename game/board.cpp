@@ -24,18 +24,18 @@ void inicio() {
 }
 
 void tiro(int colu, int jugador, int color) {
-  const int x = 135 + 62 * colu;
+  const int x = hole_x(colu);
   // The descent itself finds the landing row; the caller guarantees row 0
   // is empty.
   int LINEA = 0;
   while (LINEA < kFilas - 1 && tabla[LINEA + 1][colu] == 0) {
-    ficha(x, 170 + 50 * LINEA, color);
-    ficha(x, 170 + 50 * LINEA, 0);
+    ficha(x, hole_y(LINEA), color);
+    ficha(x, hole_y(LINEA), 0);
     ++LINEA;
   }
   // The landing is the last drawing, so `color` stays current for whatever
   // is written after the game.
-  ficha(x, 170 + 50 * LINEA, color);
+  ficha(x, hole_y(LINEA), color);
   columna = colu;
   linea = LINEA;
   tabla[linea][columna] = static_cast<std::int16_t>(jugador);

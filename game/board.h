@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "screens/board_geometry.h"
+
 namespace trivola {
 
-constexpr int kFilas = 6;
-constexpr int kColumnas = 7;
+constexpr int kFilas = kBoardRows;
+constexpr int kColumnas = kBoardColumns;
 
 extern std::int16_t tabla[kFilas][kColumnas];  // 0 empty, 1 human, 2 computer
 extern signed char key;     // last key taken by the human's turn

@@ -9,10 +9,6 @@ namespace trivola {
 
 namespace {
 
-constexpr signed char kF1 = 0x3B;
-constexpr signed char kF7 = 0x41;
-constexpr signed char kF8 = 0x42;
-
 constexpr int kCodigoJugador = 1;
 constexpr int kColorJugador = 15;  // white
 

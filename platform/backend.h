@@ -1,7 +1,8 @@
 // What a backend (a window, a browser canvas, or no screen at all) must do
 // for the platform layer, and nothing else. The platform owns the frame,
-// the key queue and the clocks; a backend shows frames and turns the user's
-// input into key presses.
+// the key queue, the pointer's rules and the clocks; a backend shows frames,
+// turns the user's keys into key presses and reports the pointer
+// (pointer.h).
 #pragma once
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/framebuffer.h"
+#include "platform/key_press.h"
 
 namespace trivola {
 
@@ -29,7 +31,9 @@ class Backend {
   // Handles the user's input, queueing keys with push_key_press, until
   // `deadline` has passed; with no deadline, until something has happened
   // (a key queued, the program ended). May return early: callers loop. A
-  // deadline already past means: handle what is pending and return.
+  // deadline already past means: handle what is pending and return. A
+  // backend that no one can give a key to ends the run (end_requested)
+  // when asked to wait for one.
   virtual void wait_until(std::optional<SteadyTime> deadline) = 0;
 
   // Set once the user has ended the program (closed the window), with the
@@ -37,26 +41,16 @@ class Backend {
   // returns, so that no backend is destroyed from inside its own handler.
   virtual std::optional<int> end_requested() const = 0;
 
-  // True when keys come from this backend (a real keyboard).
-  virtual bool has_keyboard() const = 0;
-
   // True when delays pass in real time.
   virtual bool real_time() const = 0;
 };
 
-// Queues one key press from the user: code != 0 is a character; code == 0
-// is a key without one, read as 0 then `scan`. Dropped whole when the
-// type-ahead queue is full.
-void push_key_press(std::uint8_t code, std::uint8_t scan = 0);
+// False while a key script plays: the user's keys and clicks then do not
+// reach the game (a window still closes, redraws and goes full screen).
+bool keys_from_user();
 
-// A click (or tap) of the main button at (x, y) of the 640x480 picture, as
-// the backend mapped it through its scale and letterbox: queues the press
-// of the click region there, like a key. Returns false, queueing nothing,
-// where there is none.
-bool click_at(int x, int y);
-
-// Whether a click at (x, y) of the picture would give a key, for the
-// pointer's shape.
-bool clickable_at(int x, int y);
+// Queues one key press from the user. Dropped whole when the type-ahead
+// queue is full.
+void push_key_press(KeyPress press);
 
 }  // namespace trivola

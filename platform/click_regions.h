@@ -1,11 +1,9 @@
-// The click regions the screens declared, for the platform and its
-// backends.
+// The click regions the screens declared, for the platform's pointer.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
-#include "platform/keyboard.h"
+#include "platform/key_press.h"
 
 namespace trivola {
 
@@ -14,9 +12,5 @@ std::optional<KeyPress> click_region_at(int x, int y);
 
 // Forgets every region (the screen was wiped).
 void clear_click_regions();
-
-// Counts every change of the regions, so that a backend can tell when the
-// pointer's shape needs looking at again.
-std::uint64_t click_regions_version();
 
 }  // namespace trivola

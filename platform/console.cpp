@@ -28,7 +28,7 @@ int next_code() {
     if (rt.script_pos < script.size()) return script[rt.script_pos++];
     script_used_up();
   }
-  if (!backend || !backend->has_keyboard()) script_used_up();
+  if (!backend) script_used_up();
   while (!rt.keys.ready()) wait_on_backend(*backend, std::nullopt);
   return rt.keys.pop();
 }

@@ -9,6 +9,13 @@ namespace trivola {
 // then its PC scan code on the next call.
 int getch();
 
+// What getch returns for the keys the game plays with: Enter's character,
+// and the scan codes of F1-F10, which follow each other from F1's.
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kF1 = 0x3B;
+constexpr std::uint8_t kF7 = kF1 + 6;
+constexpr std::uint8_t kF8 = kF1 + 7;
+
 // Pauses ms milliseconds (real time in a window, virtual time headless).
 void delay(unsigned ms);
 

@@ -7,7 +7,7 @@
 namespace trivola {
 
 struct EmbeddedFont {
-  const char* name;       // file stem, e.g. "futural"
+  const char* name;       // file stem, e.g. "rowmans"
   std::string_view data;  // the .jhf text
 };
 

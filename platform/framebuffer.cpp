@@ -13,7 +13,6 @@ const std::array<std::uint32_t, 16> kVgaPalette = {
 
 namespace {
 Framebuffer g_framebuffer{};
-constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 ScreenRect g_changed = kWholeScreen;
 }  // namespace
 

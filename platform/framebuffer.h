@@ -4,10 +4,9 @@
 #include <array>
 #include <cstdint>
 
-namespace trivola {
+#include "platform/screen_size.h"
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+namespace trivola {
 
 using Framebuffer = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
 
@@ -21,6 +20,8 @@ struct ScreenRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
+
+constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
 // The part of the framebuffer written since the frame was last shown, so
 // that showing it converts only that part. Cleared by whoever shows it.

@@ -2,6 +2,8 @@
 // persistent drawing state (colour, fill style, text style).
 #pragma once
 
+#include "platform/screen_size.h"
+
 namespace trivola {
 
 constexpr int DETECT = 0;

@@ -2,9 +2,9 @@
 
 namespace trivola {
 
-bool KeyQueue::push(std::uint8_t code, std::uint8_t scan) {
+bool KeyQueue::push(KeyPress press) {
   if (count_ == kCapacity) return false;
-  ring_[(head_ + count_) % kCapacity] = Press{code, scan};
+  ring_[(head_ + count_) % kCapacity] = press;
   ++count_;
   return true;
 }
@@ -15,7 +15,7 @@ std::uint8_t KeyQueue::pop() {
     return pending_scan_;
   }
   if (count_ == 0) return 0;
-  const Press p = ring_[head_];
+  const KeyPress p = ring_[head_];
   head_ = (head_ + 1) % kCapacity;
   --count_;
   if (p.code == 0) {

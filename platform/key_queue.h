@@ -6,15 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/key_press.h"
+
 namespace trivola {
 
 class KeyQueue {
  public:
   static constexpr std::size_t kCapacity = 15;
 
-  // code != 0: a character; code == 0: a key read as 0 then `scan`.
   // Returns false when the queue was full and the press was dropped.
-  bool push(std::uint8_t code, std::uint8_t scan);
+  bool push(KeyPress press);
 
   // True when a code can be read without waiting.
   bool ready() const { return has_pending_scan_ || count_ > 0; }
@@ -26,11 +27,7 @@ class KeyQueue {
   void clear();
 
  private:
-  struct Press {
-    std::uint8_t code;
-    std::uint8_t scan;
-  };
-  std::array<Press, kCapacity> ring_{};
+  std::array<KeyPress, kCapacity> ring_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;
   bool has_pending_scan_ = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
@@ -32,7 +33,7 @@ std::optional<std::uint8_t> function_key_scan(Key key, bool shift, bool ctrl, bo
     if (alt) return static_cast<std::uint8_t>(0x68 + n);
     if (ctrl) return static_cast<std::uint8_t>(0x5E + n);
     if (shift) return static_cast<std::uint8_t>(0x54 + n);
-    return static_cast<std::uint8_t>(0x3B + n);
+    return static_cast<std::uint8_t>(kF1 + n);
   }
   if (key == Key::f11 || key == Key::f12) {
     const auto n = static_cast<std::uint8_t>(key == Key::f12 ? 1 : 0);
@@ -142,7 +143,7 @@ KeyOutcome KeyTranslator::key_down(const KeyDown& key) {
   // Shift turns the keypad the other way round, as on a PC.
   if (const Key nav = nav_key(key.key, key.num_lock == key.shift); nav != Key::other)
     return one(extended(nav_scan(nav, key.ctrl)));
-  if (enter) return one(character(key.ctrl ? 10 : 13));
+  if (enter) return one(character(key.ctrl ? 10 : kEnter));
   switch (key.key) {
     case Key::escape: return one(character(27));
     case Key::backspace: return one(character(key.ctrl ? 127 : 8));

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_press.h"
+
 namespace trivola {
 
 // Keys known by what they do. Everything else is Key::other and known by its
@@ -44,13 +46,6 @@ struct KeyDown {
   bool left_alt = false;  // Alt other than AltGr, which types characters
   bool num_lock = false;
   bool repeat = false;    // held down, repeating
-};
-
-struct KeyPress {
-  std::uint8_t code = 0;  // the character; 0 for a key read as 0 then `scan`
-  std::uint8_t scan = 0;
-
-  friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
 struct KeyOutcome {

@@ -24,46 +24,41 @@ void scale_row32(const std::uint8_t* src, int count, const PixelColors& colors, 
   }
 }
 
-// Writes one scaled row segment as pixels of `Bytes` bytes each (1 to 4);
-// three-byte pixels are stored in memory order, least significant first
-// unless `big_endian`.
+// Writes one scaled row segment as pixels of `Bytes` bytes each: 4, or 2
+// for a 16-bit display.
 template <int Bytes>
-void scale_row(const std::uint8_t* src, int count, int scale, const PixelColors& colors, std::uint8_t* dst,
-               bool big_endian = false) {
+void scale_row(const std::uint8_t* src, int count, int scale, const PixelColors& colors, std::uint8_t* dst) {
+  static_assert(Bytes == 4 || Bytes == 2);
   for (int i = 0; i < count; ++i) {
     const std::uint32_t value = colors[src[i] & 15];
     for (int k = 0; k < scale; ++k) {
       if constexpr (Bytes == 4) {
         std::memcpy(dst, &value, 4);
-      } else if constexpr (Bytes == 2) {
+      } else {
         const auto v16 = static_cast<std::uint16_t>(value);
         std::memcpy(dst, &v16, 2);
-      } else if constexpr (Bytes == 1) {
-        *dst = static_cast<std::uint8_t>(value);
-      } else {
-        const int first = big_endian ? 16 : 0, step = big_endian ? -8 : 8;
-        for (int b = 0; b < 3; ++b) dst[b] = static_cast<std::uint8_t>(value >> (first + b * step));
       }
       dst += Bytes;
     }
   }
 }
 
-// Any scale and pixel size: picks the fastest of the above.
+// Whether scale_row_any writes pixels of this many bytes.
+constexpr bool scalable_pixel_bytes(int bytes) { return bytes == 4 || bytes == 2; }
+
+// Any scale, pixels of 4 or 2 bytes: picks the fastest of the above.
 inline void scale_row_any(const std::uint8_t* src, int count, int scale, int bytes, const PixelColors& colors,
-                          std::uint8_t* dst, bool big_endian = false) {
-  switch (bytes) {
-    case 4:
-      switch (scale) {
-        case 1: scale_row32<1>(src, count, colors, dst); return;
-        case 2: scale_row32<2>(src, count, colors, dst); return;
-        case 3: scale_row32<3>(src, count, colors, dst); return;
-        case 4: scale_row32<4>(src, count, colors, dst); return;
-        default: scale_row<4>(src, count, scale, colors, dst); return;
-      }
-    case 3: scale_row<3>(src, count, scale, colors, dst, big_endian); return;
-    case 2: scale_row<2>(src, count, scale, colors, dst); return;
-    default: scale_row<1>(src, count, scale, colors, dst); return;
+                          std::uint8_t* dst) {
+  if (bytes == 2) {
+    scale_row<2>(src, count, scale, colors, dst);
+    return;
+  }
+  switch (scale) {
+    case 1: scale_row32<1>(src, count, colors, dst); return;
+    case 2: scale_row32<2>(src, count, colors, dst); return;
+    case 3: scale_row32<3>(src, count, colors, dst); return;
+    case 4: scale_row32<4>(src, count, colors, dst); return;
+    default: scale_row<4>(src, count, scale, colors, dst); return;
   }
 }
 

@@ -75,7 +75,7 @@ bool encode(std::FILE* file, const Framebuffer& fb, const ScreenRect& area, int 
 }  // namespace
 
 bool write_png_atomically(const std::string& path, const Framebuffer& fb, std::string& error) {
-  return write_png_area_atomically(path, fb, ScreenRect{0, 0, kScreenWidth, kScreenHeight}, std::nullopt, error);
+  return write_png_area_atomically(path, fb, kWholeScreen, std::nullopt, error);
 }
 
 bool write_png_area_atomically(const std::string& path, const Framebuffer& fb, const ScreenRect& area,

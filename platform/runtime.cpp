@@ -25,6 +25,7 @@ void configure_platform(RunConfig config) {
   rt.start_seconds = static_cast<std::int64_t>(std::time(nullptr));
   rt.rand_state = 1;
   clear_click_regions();
+  reset_pointer();
   framebuffer().fill(0);
   set_framebuffer_dirty(true);
 }
@@ -66,7 +67,9 @@ void set_delay_observer(std::function<void(unsigned)> observer) {
 
 void set_key_read_observer(std::function<void(int)> observer) { runtime().key_read_observer = std::move(observer); }
 
-void push_key_press(std::uint8_t code, std::uint8_t scan) { runtime().keys.push(code, scan); }
+bool keys_from_user() { return !runtime().config.script; }
+
+void push_key_press(KeyPress press) { runtime().keys.push(press); }
 
 const DrawingState& drawing_state() { return runtime().state; }
 

@@ -37,4 +37,7 @@ void wait_on_backend(Backend& backend, std::optional<SteadyTime> deadline);
 // Ends the program with the graphics error unless graphics started.
 void require_graphics();
 
+// Forgets the pointer's position and any press under way (a new run).
+void reset_pointer();
+
 }  // namespace trivola

@@ -4,6 +4,7 @@
 #include "platform/clicks.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "screens/board_geometry.h"
 #include "screens/screens.h"
 
 namespace trivola {
@@ -14,14 +15,14 @@ namespace {
 // its F-key; on "Salir" or "F8", F8. Called with the labels' text style
 // current.
 void declare_board_clicks() {
-  constexpr int kFirstCentre = 135, kColumnStep = 62, kLabelTop = 120, kBottom = 420 + 23 + 1;
-  for (int c = 0; c < 7; ++c) {
-    const int centre = kFirstCentre + kColumnStep * c;
+  constexpr int kLabelTop = 120, kBottom = hole_y(kBoardRows - 1) + kHoleRadius + 1;
+  for (int c = 0; c < kBoardColumns; ++c) {
+    const int centre = hole_x(c);
     add_click_region(centre - kColumnStep / 2, kLabelTop, centre + kColumnStep / 2, kBottom, 0,
-                     static_cast<std::uint8_t>(0x3B + c));
+                     static_cast<std::uint8_t>(kF1 + c));
   }
   const int width = std::max(textwidth("Salir"), textwidth(" F8"));
-  add_click_region(20, 280, 20 + width, 300 + textheight(" F8"), 0, 0x42);
+  add_click_region(20, 280, 20 + width, 300 + textheight(" F8"), 0, kF8);
 }
 
 }  // namespace
@@ -31,8 +32,9 @@ void tablero() {
   cleardevice();
   setfillstyle(SOLID_FILL, 0);
   // The holes take their brown rim from the colour limpia leaves.
-  for (int y = 170; y <= 420; y += 50)
-    for (int x = 135; x <= 507; x += 62) fillellipse(x, y, 23, 23);
+  for (int row = 0; row < kBoardRows; ++row)
+    for (int column = 0; column < kBoardColumns; ++column)
+      fillellipse(hole_x(column), hole_y(row), kHoleRadius, kHoleRadius);
   setcolor(7);
   outtextxy(120, 120, " F1     F2      F3      F4      F5      F6     F7");
   outtextxy(20, 280, "Salir");
@@ -53,7 +55,7 @@ void tablero() {
 void ficha(int X, int Y, int COLOR) {
   setfillstyle(SOLID_FILL, COLOR);
   setcolor(COLOR);
-  pieslice(X, Y, 0, 360, 21);
+  pieslice(X, Y, 0, 360, kPieceRadius);
   delay(150);
 }
 

@@ -1,5 +1,6 @@
 // The credits and the instructions: fixed texts, no keys read here.
 #include "platform/clicks.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/screen_texts.h"
 #include "screens/screens.h"
@@ -7,9 +8,6 @@
 namespace trivola {
 
 namespace {
-
-constexpr int kPictureWidth = 640;
-constexpr int kPictureHeight = 480;
 
 // The people and the school are invented; the addresses are under a
 // reserved example domain. Author rows: the name filled to 33 characters,
@@ -56,7 +54,7 @@ void write_texts(std::span<const ScreenText> texts) {
 }
 
 void click_anywhere_for_a_key() {
-  add_click_region(0, 0, kPictureWidth, kPictureHeight, 13);
+  add_click_region(0, 0, kScreenWidth, kScreenHeight, kEnter);
 }
 
 void presenta() {

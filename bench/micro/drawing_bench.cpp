@@ -3,6 +3,7 @@
 
 #include "micro/headless.h"
 #include "platform/graphics.h"
+#include "screens/board_geometry.h"
 #include "screens/screens.h"
 
 namespace trivola::bench {
@@ -12,7 +13,7 @@ void BM_Hole(benchmark::State& state) {
   start_headless();
   setcolor(6);
   setfillstyle(SOLID_FILL, 0);
-  for (auto _ : state) fillellipse(321, 270, 23, 23);
+  for (auto _ : state) fillellipse(hole_x(3), hole_y(2), kHoleRadius, kHoleRadius);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Hole)->Name("BM_fillellipse_r23");
@@ -21,7 +22,7 @@ void BM_Piece(benchmark::State& state) {
   start_headless();
   setcolor(15);
   setfillstyle(SOLID_FILL, 15);
-  for (auto _ : state) pieslice(321, 270, 0, 360, 21);
+  for (auto _ : state) pieslice(hole_x(3), hole_y(2), 0, 360, kPieceRadius);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Piece)->Name("BM_pieslice_r21");

@@ -9,7 +9,7 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/run.h"
 #include "platform/test_hooks.h"
-#include "platform/key_script.h"
+#include "shell/key_script.h"
 #include "game/menu_loop.h"
 
 namespace trivola::bench {

@@ -15,6 +15,7 @@
 #include "micro/headless.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "screens/board_geometry.h"
 #include "screens/screens.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/sharp_scaler.h"
@@ -35,7 +36,7 @@ std::pair<Framebuffer, Framebuffer> frame_pair(Change change) {
   } else if (change == Change::kOneDisc) {
     setcolor(15);
     setfillstyle(SOLID_FILL, 15);
-    pieslice(135, 170, 0, 360, 21);
+    pieslice(hole_x(0), hole_y(0), 0, 360, kPieceRadius);
     b = framebuffer();
   }
   return {a, b};
@@ -43,8 +44,10 @@ std::pair<Framebuffer, Framebuffer> frame_pair(Change change) {
 
 // What the drawing calls would have marked as changed between the two.
 ScreenRect changed_by(Change change) {
-  if (change == Change::kWholeFrame) return {0, 0, kScreenWidth, kScreenHeight};
-  if (change == Change::kOneDisc) return {135 - 21, 170 - 21, 135 + 22, 170 + 22};
+  if (change == Change::kWholeFrame) return kWholeScreen;
+  if (change == Change::kOneDisc)
+    return {hole_x(0) - kPieceRadius, hole_y(0) - kPieceRadius, hole_x(0) + kPieceRadius + 1,
+            hole_y(0) + kPieceRadius + 1};
   return {};
 }
 
@@ -65,7 +68,6 @@ void BM_Present(benchmark::State& state, Change change) {
   WindowOptions options;
   options.scale = scale > 0 ? 1 : 0;
   options.fullscreen = scale == 0;
-  options.keyboard = false;
   std::unique_ptr<Backend> backend = make_sdl_backend(options);
   std::string error;
   if (!backend->start(error)) {
@@ -75,7 +77,7 @@ void BM_Present(benchmark::State& state, Change change) {
   if (scale > 1) SDL_SetWindowSize(newest_window(), kScreenWidth * scale, kScreenHeight * scale);
   const auto [a, b] = frame_pair(change);
   const ScreenRect changed = changed_by(change);
-  backend->present(a, ScreenRect{0, 0, kScreenWidth, kScreenHeight});  // the first present draws the whole window
+  backend->present(a, kWholeScreen);  // the first present draws the whole window
   bool flip = false;
   for (auto _ : state) {
     backend->present(flip ? a : b, changed);

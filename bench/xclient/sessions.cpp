@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "screens/board_geometry.h"
+
 namespace trivola::bench {
 
 namespace {
@@ -11,7 +13,9 @@ namespace {
 using std::chrono::milliseconds;
 
 // Board geometry of trivola4 at scale 1: the first column's holes.
-constexpr Rect kFirstColumn{135 - 23, 170 - 23, 47, 5 * 50 + 47};
+constexpr int kHoleSize = 2 * kHoleRadius + 1;
+constexpr Rect kFirstColumn{hole_x(0) - kHoleRadius, hole_y(0) - kHoleRadius, kHoleSize,
+                            hole_y(kBoardRows - 1) - hole_y(0) + kHoleSize};
 // Below the board's last row: only the result line is drawn there.
 constexpr int kResultLineTop = 450;
 // Drawings of one present arrive together; the game's are 150 ms apart.

@@ -1,7 +1,7 @@
 // Bad input seen from outside: key scripts with NUL bytes, broken UTF-8,
 // 100 MB of text, key files that cannot be read, and option values that
-// make no sense. Each must be one clear line on standard error and status
-// 2, before anything is drawn: the runs below have no display, so a program
+// make no sense. Each must be one clear line on standard error (and at most
+// one line of help after it) and status 2, before anything is drawn: the runs below have no display, so a program
 // that went on to open its window would end with 255 instead, and no
 // screenshot may appear.
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "shell/key_file.h"
+#include "shell/key_script.h"
+#include "shell/desktop/key_file.h"
 #include "support/piped_program.h"
 #include "support/process.h"
 
@@ -27,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string kUsageLine = "usage: trivola4";
+const std::string kTryHelp = "Try 'trivola4 --help'.";
 
 ProcessOptions without_display() {
   ProcessOptions options;
@@ -52,18 +53,12 @@ class BadInput : public ::testing::Test {
   }
   std::string shot() const { return (dir_ / "never.png").string(); }
 
-  // Status 2, `first_line` and then (when `with_usage`) the usage, nothing on
-  // standard output, no picture.
-  void expect_refused(const ProcessResult& r, const std::string& first_line, bool with_usage) const {
+  // Status 2, `first_line` and then `hint` (if any) on standard error,
+  // nothing on standard output, no picture.
+  void expect_refused(const ProcessResult& r, const std::string& first_line, const std::string& hint) const {
     EXPECT_TRUE(r.exited_with(2)) << r.describe();
     EXPECT_EQ(r.out, "") << "nothing drawn, no graphics message";
-    const auto newline = r.err.find('\n');
-    ASSERT_NE(newline, std::string::npos) << r.err;
-    EXPECT_EQ(r.err.substr(0, newline), first_line);
-    if (with_usage)
-      EXPECT_EQ(r.err.compare(newline + 1, kUsageLine.size(), kUsageLine), 0) << r.err;
-    else
-      EXPECT_EQ(newline + 1, r.err.size()) << "one line only: " << r.err;
+    EXPECT_EQ(r.err, first_line + "\n" + (hint.empty() ? "" : hint + "\n"));
     EXPECT_FALSE(fs::exists(shot()));
   }
 
@@ -73,33 +68,35 @@ class BadInput : public ::testing::Test {
 struct ScriptCase {
   const char* name;
   std::string bytes;
-  const char* message;  // after "FILE:"
+  const char* message;  // after "trivola4: FILE:"
+  bool names_the_keys;  // an unknown key: the next line says what keys there are
 };
 
 TEST_F(BadInput, KeyScriptsWithNulOrBrokenUtf8AreRefusedWithFileAndLine) {
   const ScriptCase cases[] = {
-      {"NUL in a token", std::string("j\nF1\0F2\n", 8), "2: NUL byte in the key script"},
-      {"NUL alone", std::string("j\n\n\0", 4), "3: NUL byte in the key script"},
-      {"NUL in a comment", std::string("j # a\0b\n", 8), "1: NUL byte in the key script"},
-      {"a stray continuation byte", "j\nF1 \x80\n", "2: invalid UTF-8 in the key script"},
-      {"an overlong slash", "# \xC0\xAF\n", "1: invalid UTF-8 in the key script"},
-      {"a UTF-16 surrogate", "j\n\n# \xED\xA0\x80\n", "3: invalid UTF-8 in the key script"},
-      {"cut off at the end", "j F1 # espa\xC3", "1: invalid UTF-8 in the key script"},
-      {"Latin-1, not UTF-8", "# opci\xF3n\n", "1: invalid UTF-8 in the key script"},
-      {"valid UTF-8 that is no key", "j \xC3\xB1", "1: unknown key '\\xC3\\xB1'"},
-      {"a byte-order mark", "\xEF\xBB\xBFj F1\n", "1: unknown key '\\xEF\\xBB\\xBFj'"},
+      {"NUL in a token", std::string("j\nF1\0F2\n", 8), "2: NUL byte in the key script", false},
+      {"NUL alone", std::string("j\n\n\0", 4), "3: NUL byte in the key script", false},
+      {"NUL in a comment", std::string("j # a\0b\n", 8), "1: NUL byte in the key script", false},
+      {"a stray continuation byte", "j\nF1 \x80\n", "2: invalid UTF-8 in the key script", false},
+      {"an overlong slash", "# \xC0\xAF\n", "1: invalid UTF-8 in the key script", false},
+      {"a UTF-16 surrogate", "j\n\n# \xED\xA0\x80\n", "3: invalid UTF-8 in the key script", false},
+      {"cut off at the end", "j F1 # espa\xC3", "1: invalid UTF-8 in the key script", false},
+      {"Latin-1, not UTF-8", "# opci\xF3n\n", "1: invalid UTF-8 in the key script", false},
+      {"valid UTF-8 that is no key", "j \xC3\xB1", "1: unknown key '\\xC3\\xB1'", true},
+      {"a byte-order mark", "\xEF\xBB\xBFj F1\n", "1: unknown key '\\xEF\\xBB\\xBFj'", true},
   };
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string keys = write("bad.keys", c.bytes);
+    const std::string hint = c.names_the_keys ? kKeyNamesHint : "";
     expect_refused(run({TRIVOLA_EXE, "--headless", "--keys", keys, "--screenshot", shot()}, without_display()),
-                   keys + ":" + c.message, false);
+                   "trivola4: " + keys + ":" + c.message, hint);
     // The same from standard input, and in a window run, refused before
     // the window opens.
     ProcessOptions piped = without_display();
     piped.stdin_text = c.bytes;
-    expect_refused(run({TRIVOLA_EXE, "--keys", "-", "--screenshot", shot()}, piped), std::string("-:") + c.message,
-                   false);
+    expect_refused(run({TRIVOLA_EXE, "--keys", "-", "--screenshot", shot()}, piped),
+                   std::string("trivola4: -:") + c.message, hint);
   }
 }
 
@@ -112,7 +109,7 @@ TEST_F(BadInput, HundredMegabyteScriptFileIsRefusedWithoutReadingIt) {
   }
   const auto start = std::chrono::steady_clock::now();
   const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--keys", keys, "--screenshot", shot()}, without_display());
-  expect_refused(r, "trivola4: key file " + keys + " is larger than 16 MiB", true);
+  expect_refused(r, "trivola4: key file " + keys + " is larger than 16 MiB", kTryHelp);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
@@ -132,7 +129,7 @@ TEST_F(BadInput, HundredMegabytesOnStandardInputStopAfterTheLimit) {
   }
   program.close_input();
   const ProcessResult r = program.process().wait(20s);
-  expect_refused(r, "trivola4: key file - is larger than 16 MiB", true);
+  expect_refused(r, "trivola4: key file - is larger than 16 MiB", kTryHelp);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
   // The limit, one read and whatever the pipe held.
   EXPECT_LE(taken, kMaxKeyScriptBytes + (4u << 20)) << "read on past the limit";
@@ -169,7 +166,7 @@ TEST_F(BadInput, KeyFilesThatCannotBeReadAreRefused) {
     args.insert(args.end(), {"--screenshot", shot()});
     std::vector<std::string> argv = {"/bin/sh", "-c", c.shell_setup + " exec \"$0\" \"$@\"", TRIVOLA_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
-    expect_refused(run(argv, without_display()), c.message, true);
+    expect_refused(run(argv, without_display()), c.message, kTryHelp);
   }
 }
 
@@ -201,7 +198,7 @@ TEST_F(BadInput, OptionValuesMissingNegativeHugeOrNotNumbers) {
     std::vector<std::string> argv = {TRIVOLA_EXE};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     SCOPED_TRACE(c.first_line);
-    expect_refused(run(argv, without_display()), c.first_line, true);
+    expect_refused(run(argv, without_display()), c.first_line, kTryHelp);
   }
 }
 

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/menu_run.h"
 #include "support/process.h"
+#include "shell/key_script.h"
 #include "platform/png_io.h"
 #include "support/screen_compare.h"
 
@@ -18,8 +20,6 @@ namespace trivola::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kUsageLine = "usage: trivola4";
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -113,52 +113,100 @@ TEST_F(ProgramTest, UnknownKeyIsReportedWithFileAndLineBeforeAnythingIsDrawn) {
   const std::string shot = path("never.png");
   const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--keys", keys, "--screenshot", shot});
   EXPECT_TRUE(r.exited_with(2)) << r.describe();
-  EXPECT_EQ(r.err, keys + ":2: unknown key 'F99'\n");
+  EXPECT_EQ(r.err, "trivola4: " + keys + ":2: unknown key 'F99'\n" + kKeyNamesHint + "\n");
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(fs::exists(shot));
 }
 
-struct UsageCase {
-  std::vector<std::string> args;
-  const char* message;
+// What a user typing at a terminal sees: a mistake gives its line and one
+// line on what would be right, nothing else; the help and the version go
+// to standard output.
+struct CommandLineCase {
+  std::vector<std::string> args;  // FILE and DIR stand for a key file and a folder of the test's
+  std::string err;                // all of standard error, FILE and DIR as above
+  int status;
 };
 
-TEST_F(ProgramTest, UsageErrorsGiveOneLineAndTheUsage) {
-  const std::string dir_path = dir_.string();
-  const UsageCase cases[] = {
-      {{"--bogus"}, "trivola4: unknown option --bogus"},
-      {{"extra"}, "trivola4: unexpected argument extra"},
-      {{"--headless"}, "trivola4: --headless needs --keys"},
-      {{"--keys", path("missing.keys")}, "trivola4: cannot read key file "},
-      {{"--keys", dir_path}, "trivola4: cannot read key file "},
-      {{"--clock", "-1"}, "trivola4: --clock -1: "},
-      {{"--clock", "soon"}, "trivola4: --clock soon: "},
-      {{"--clock", "123456789012345678901234567890"}, "trivola4: --clock 1234"},
-      {{"--clock"}, "trivola4: --clock needs"},
-      {{"--scale", "0"}, "trivola4: --scale 0: "},
-      {{"--scale", "huge"}, "trivola4: --scale huge: "},
-      {{"--screenshot", path("no/such/folder/x.png")}, "trivola4: --screenshot "},
+TEST_F(ProgramTest, CommandLinesAUserMightTypeGiveOneLineAndAHint) {
+  const std::string try_help = "Try 'trivola4 --help'.\n";
+  const std::string key_names =
+      "Keys: F1-F12 Up Down Left Right Home End PgUp PgDn Ins Del Enter Esc Tab Backspace Space, one character, or "
+      "0xNN.\n";
+  const CommandLineCase cases[] = {
+      {{"--bogus"}, "trivola4: unknown option --bogus\n" + try_help, 2},
+      {{"-x"}, "trivola4: unknown option -x\n" + try_help, 2},
+      {{"--Help"}, "trivola4: unknown option --Help\n" + try_help, 2},
+      {{"extra"}, "trivola4: unexpected argument extra\n" + try_help, 2},
+      {{"--help=yes"}, "trivola4: option --help takes no value\n" + try_help, 2},
+      {{"--headless"}, "trivola4: --headless needs --keys\n" + try_help, 2},
+      {{"--keys"}, "trivola4: --keys needs a file name\n" + try_help, 2},
+      {{"--keys", "DIR/missing.keys"}, "trivola4: cannot read key file DIR/missing.keys: No such file or directory\n" + try_help, 2},
+      {{"--keys", "DIR"}, "trivola4: cannot read key file DIR: it is a directory\n" + try_help, 2},
+      {{"--keys", "FILE"}, "trivola4: FILE:2: unknown key 'Foo'\n" + key_names, 2},
+      {{"--keys", "FILE", "--headless", "--clock", "soon"},
+       "trivola4: --clock soon: not a number of seconds from 0 to 253402300799\n" + try_help, 2},
+      {{"--clock", "-1"}, "trivola4: --clock -1: not a number of seconds from 0 to 253402300799\n" + try_help, 2},
+      {{"--clock", "123456789012345678901234567890"},
+       "trivola4: --clock 123456789012345678901234567890: not a number of seconds from 0 to 253402300799\n" + try_help, 2},
+      {{"--scale", "0"}, "trivola4: --scale 0: not a whole number from 1 to 16\n" + try_help, 2},
+      {{"--scale", "huge"}, "trivola4: --scale huge: not a whole number from 1 to 16\n" + try_help, 2},
+      {{"--screenshot", "DIR/no/such/x.png"},
+       "trivola4: --screenshot DIR/no/such/x.png: folder DIR/no/such does not exist\n" + try_help, 2},
+      {{"-h"}, "", 0},
+      {{"--help"}, "", 0},
+      {{"-v"}, "", 0},
+      {{"-V"}, "", 0},
+      {{"--version"}, "", 0},
   };
-  for (const UsageCase& c : cases) {
+  const std::string bad_keys = write("bad.keys", "j\nF1 Foo F2\n");
+  auto fill = [&](std::string text) {
+    for (const auto& [name, value] : {std::pair<std::string, std::string>{"FILE", bad_keys}, {"DIR", dir_.string()}})
+      for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+        text.replace(at, name.size(), value);
+    return text;
+  };
+  for (const CommandLineCase& c : cases) {
     std::vector<std::string> argv = {TRIVOLA_EXE};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string typed = "trivola4";
+    for (const std::string& arg : c.args) {
+      argv.push_back(fill(arg));
+      typed += " " + arg;
+    }
+    SCOPED_TRACE(typed);
     const ProcessResult r = run(argv);
-    EXPECT_TRUE(r.exited_with(2)) << c.message << ": " << r.describe();
-    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
-    const auto first_newline = r.err.find('\n');
-    EXPECT_EQ(r.err.compare(first_newline + 1, kUsageLine.size(), kUsageLine), 0) << r.err;
-    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.exited_with(c.status)) << r.describe();
+    EXPECT_EQ(r.err, fill(c.err));
+    if (c.status != 0) {
+      EXPECT_EQ(r.out, "");
+    }
   }
 }
 
-TEST_F(ProgramTest, HelpAndVersion) {
-  ProcessResult r = run({TRIVOLA_EXE, "--help"});
-  EXPECT_TRUE(r.exited_with(0));
-  EXPECT_EQ(r.out.rfind(kUsageLine, 0), 0u);
-  EXPECT_NE(r.out.find("--screenshot"), std::string::npos);
-  r = run({TRIVOLA_EXE, "--version"});
-  EXPECT_TRUE(r.exited_with(0));
-  EXPECT_EQ(r.out.rfind("trivola4 ", 0), 0u);
+// Every short form the program takes is listed in its help, which says
+// how to play before the options.
+TEST_F(ProgramTest, HelpSaysHowToPlayAndListsTheShortForms) {
+  const ProcessResult help = run({TRIVOLA_EXE, "--help"});
+  ASSERT_TRUE(help.exited_with(0)) << help.describe();
+  EXPECT_EQ(help.out.rfind("usage: trivola4 [options]\n", 0), 0u) << help.out;
+  const std::string listed[] = {
+      "How to play:\n",
+      "  at the menu     J plays a game, I shows the instructions, P the credits,\n",
+      "  in a game       F1 to F7 drop a white piece into column 1 to 7, F8 gives up\n",
+      "  the mouse       a click on a menu item, a column or Salir F8 is its key;\n",
+      "\nOptions:\n",
+      "  -h, --help              show this help\n",
+      "  -v, -V, --version       show the version\n",
+      "man trivola4\n",
+  };
+  std::size_t at = 0;
+  for (const std::string& line : listed) {
+    const auto found = help.out.find(line, at);
+    EXPECT_NE(found, std::string::npos) << "in this order: " << line << "\n" << help.out;
+    if (found != std::string::npos) at = found + line.size();
+  }
+  EXPECT_EQ(run({TRIVOLA_EXE, "-h"}).out, help.out);
+  for (const char* version : {"--version", "-v", "-V"})
+    EXPECT_EQ(run({TRIVOLA_EXE, version}).out, std::string("trivola4 ") + TRIVOLA_VERSION + "\n") << version;
 }
 
 TEST_F(ProgramTest, SameKeysAndClockPlayTheSameGame) {

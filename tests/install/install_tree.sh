@@ -2,7 +2,8 @@
 # `make install PREFIX=/usr DESTDIR=<temporary>` installs exactly the game's
 # files, each of them valid for the tools that read it: the menu entry for
 # desktop-file-validate, the metainfo for appstreamcli, the manual page for
-# groff with every warning on, the icons as PNGs of their stated sizes.
+# groff with every warning on, the icons as PNGs of their stated sizes; and
+# the README is the player's, with no link to a file that is not there.
 #   install_tree.sh SOURCE_DIR DIST_BUILD_DIR VERSION
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -63,16 +64,56 @@ check "the manual page renders with no warnings" \
   sh -c 'gzip -dc "$1" | groff -man -ww -z' sh "$root/usr/share/man/man6/trivola4.6.gz"
 check "the manual page names the version" \
   sh -c 'gzip -dc "$1" | grep -q "^\.TH TRIVOLA4 6 .*\"trivola4 $2\""' sh "$root/usr/share/man/man6/trivola4.6.gz" "$version"
+# The options --help lists, long and short (-h, --help), one a line.
+help_options() { "$root/usr/bin/trivola4" --help | grep -oE -- '(^|[ ,])--?[a-zA-Z][a-zA-Z-]*' | sed -E 's/^[ ,]//' | sort -u; }
+# Prints each of them that TEXT does not name as a word of its own.
+options_missing() {  # options_missing TEXT
+  local o
+  for o in $(help_options); do
+    printf '%s\n' "$1" | grep -qE -- "(^|[^a-zA-Z0-9-])$o([^a-zA-Z0-9-]|\$)" || echo "$o is not there"
+  done
+}
+check "--help lists the short forms and the long options" \
+  sh -c '[ "$(printf "%s\n" "$1" | grep -c -- "^-")" -ge 10 ] || echo "found only: $1"' sh "$(help_options)"
 check "the manual page documents every option of --help" \
-  sh -c 'page=$(gzip -dc "$1"); for o in $("$2" --help | grep -o -- "--[a-z]*" | sort -u); do printf "%s\n" "$page" | grep -q -- "\\\\-\\\\${o#-}" || echo "$o is not in the manual page"; done' \
-  sh "$root/usr/share/man/man6/trivola4.6.gz" "$root/usr/bin/trivola4"
+  options_missing "$(gzip -dc "$root/usr/share/man/man6/trivola4.6.gz" | sed 's/\\-/-/g')"
+check "the README names every option of --help" options_missing "$(cat "$root/usr/share/doc/trivola4/README.md")"
+
+# The links of a Markdown file (inline and image links, reference
+# definitions, HTML src and href) that lead to no file, web addresses and
+# anchors in the page aside; one a line. Relative links are taken from the
+# file's own folder, absolute ones inside ROOT.
+links_to_nowhere() {  # links_to_nowhere FILE ROOT
+  local file=$1 under=$2 target
+  # (A file with no links of one kind or another is no failure.)
+  { grep -oE '\]\([^)]*\)' "$file" | sed -E 's/^\]\(//; s/\)$//; s/^<//; s/[>[:space:]].*//' || true
+    grep -oE '^ {0,3}\[[^]]+\]:[[:space:]]*[^[:space:]]+' "$file" | sed -E 's/^[^]]*\]:[[:space:]]*//; s/^<//; s/>$//' || true
+    grep -oE '(src|href)="[^"]*"' "$file" | sed -E 's/^[a-z]+="//; s/"$//' || true
+  } | while read -r target; do
+    target=${target%%#*}
+    case $target in '' | http://* | https://* | mailto:*) continue ;; esac
+    case $target in
+      /*) [ -e "$under$target" ] || echo "$target" ;;
+      *) [ -e "$(dirname "$file")/$target" ] || echo "$target" ;;
+    esac
+  done
+}
+check "no link in the installed README leads to a file that is not installed" \
+  links_to_nowhere "$root/usr/share/doc/trivola4/README.md" "$root"
+# The check itself finds links: the repository's README, installed, would
+# show pictures that are not.
+mkdir "$tmp/dev-readme" && cp "$src/README.md" "$tmp/dev-readme/"
+finds_missing_pictures() {
+  links_to_nowhere "$tmp/dev-readme/README.md" "$root" | grep -x 'tests/golden/menu\.png' >/dev/null ||
+    echo "the repository's README, out of the repository: tests/golden/menu.png not reported"
+}
+check "the link check finds the repository README's pictures missing outside the repository" finds_missing_pictures
 for s in $sizes; do
   check "the ${s}x$s icon is a PNG of that size" \
     sh -c 'file -b "$1" | grep -q "^PNG image data, $2 x $2," || file -b "$1"' sh "$root/usr/share/icons/hicolor/${s}x$s/apps/$id.png" "$s"
 done
-for f in README.md NOTICE; do
-  check "share/doc holds the repository's $f" cmp "$src/$f" "$root/usr/share/doc/trivola4/$f"
-done
+check "share/doc holds the player's README" cmp "$src/packaging/README.md" "$root/usr/share/doc/trivola4/README.md"
+check "share/doc holds the repository's NOTICE" cmp "$src/NOTICE" "$root/usr/share/doc/trivola4/NOTICE"
 check "the copyright file is in Debian's machine-readable format" \
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$root/usr/share/doc/trivola4/copyright"
 

@@ -28,7 +28,8 @@ need_tools() {
 # Runs the project's Makefile as a user would. These tests run under `make
 # test`, whose settings (jobserver, BUILD, CMAKE_FLAGS given on its command
 # line) reach here through the environment and must not steer this run.
-user_make() {
-  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u BUILD -u CMAKE_FLAGS -u DESTDIR -u PREFIX -u DIST_BUILD \
-    make --no-print-directory "$@"
+user_make() { as_user make --no-print-directory "$@"; }
+# The same environment, for a command of the caller's.
+as_user() {
+  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u BUILD -u CMAKE_FLAGS -u DESTDIR -u PREFIX -u DIST_BUILD "$@"
 }

@@ -312,7 +312,7 @@ class Typist {
       if (e.kind == TypedEvent::key_down) outcome = translator_.key_down(e.key);
       if (e.kind == TypedEvent::key_up) translator_.key_up();
       if (e.kind == TypedEvent::text) outcome = translator_.text(e.utf8);
-      for (const KeyPress& press : outcome.presses) push_key_press(press.code, press.scan);
+      for (const KeyPress& press : outcome.presses) push_key_press(press);
     }
     return true;
   }
@@ -334,7 +334,6 @@ class TypingBackend final : public Backend {
     if (!deadline && !typist_.type(true)) throw ScriptUsedUp{};
   }
   std::optional<int> end_requested() const override { return std::nullopt; }
-  bool has_keyboard() const override { return true; }
   bool real_time() const override { return false; }
 
  private:

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/key_script.h"
+#include "shell/key_script.h"
 
 namespace trivola::test {
 

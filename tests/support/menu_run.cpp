@@ -19,7 +19,6 @@ class RecordingBackend final : public Backend {
   void present(const Framebuffer& fb, const ScreenRect&) override { frames_.push_back(fb); }
   void wait_until(std::optional<SteadyTime>) override {}
   std::optional<int> end_requested() const override { return std::nullopt; }
-  bool has_keyboard() const override { return false; }
   bool real_time() const override { return false; }
 
  private:

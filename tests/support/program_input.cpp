@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_script.h"
+#include "shell/key_script.h"
 #include "support/key_script_check.h"
 
 namespace trivola::test {

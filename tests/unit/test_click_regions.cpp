@@ -1,11 +1,14 @@
 // What a click on each screen stands for, checked against the pixels the
 // screen drew: every stroke of an item, label or hole is clickable and gives
-// its key, and nothing else of the picture is.
+// its key, and nothing else of the picture is. Then what counts as a click,
+// and the pointer's shape, as every backend gets them from the platform.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/click_regions.h"
@@ -13,6 +16,8 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/console.h"
+#include "platform/pointer.h"
+#include "platform/run.h"
 #include "screens/screens.h"
 #include "support/headless_session.h"
 
@@ -20,6 +25,38 @@ namespace trivola {
 namespace {
 
 using test::HeadlessSession;
+
+struct NoMoreInput {};
+
+// Waiting for a key that no one gives: the test asked for one more than it
+// queued.
+class UserBackend final : public Backend {
+ public:
+  bool start(std::string&) override { return true; }
+  void present(const Framebuffer&, const ScreenRect&) override {}
+  void wait_until(std::optional<SteadyTime> deadline) override {
+    if (!deadline) throw NoMoreInput{};
+  }
+  std::optional<int> end_requested() const override { return std::nullopt; }
+  bool real_time() const override { return false; }
+};
+
+// Graphics started with no key script: keys and clicks are the user's,
+// given by the test.
+class UserSession {
+ public:
+  UserSession() {
+    RunConfig config;
+    config.backend = std::make_unique<UserBackend>();
+    configure_platform(std::move(config));
+    int gd = DETECT;
+    int gm = 0;
+    initgraph(&gd, &gm, "");
+  }
+  ~UserSession() { configure_platform(RunConfig{}); }
+  UserSession(const UserSession&) = delete;
+  UserSession& operator=(const UserSession&) = delete;
+};
 
 std::string describe(const std::optional<KeyPress>& p) {
   if (!p) return "no key";
@@ -120,14 +157,107 @@ TEST(ClickRegions, WipingTheScreenForgetsThemAndTheLastDeclaredWins) {
 }
 
 TEST(ClickRegions, AClickIsQueuedLikeAKeyInOrderWithKeys) {
-  HeadlessSession session;
+  UserSession session;
   tablero();
-  push_key_press(0, 0x3F);  // F5 typed
-  EXPECT_TRUE(click_at(135, 300));  // then F1 clicked
-  EXPECT_FALSE(click_at(600, 300));  // nothing there: nothing queued
-  push_key_press('j');
+  const auto click = [](int x, int y) {
+    pointer_down(x, y, PointerButton::main);
+    return pointer_up(x, y, PointerButton::main);
+  };
+  push_key_press({0, 0x3F});  // F5 typed
+  EXPECT_TRUE(click(135, 300));  // then F1 clicked
+  EXPECT_FALSE(click(600, 300));  // nothing there: nothing queued
+  push_key_press({'j'});
   const int expected[] = {0, 0x3F, 0, 0x3B, 'j'};
   for (const int code : expected) EXPECT_EQ(getch(), code);
+}
+
+struct PointerEvent {
+  enum Kind { down, up, cancel } kind;
+  int x = 0, y = 0;
+  PointerButton button = PointerButton::main;
+};
+
+struct ClickCase {
+  const char* what;
+  void (*screen)();
+  std::vector<PointerEvent> events;  // the last one an up
+  std::vector<KeyPress> queued;      // by the releases, in order
+};
+
+TEST(PointerRule, APressAndReleaseNearItOnTheSameRegionIsItsKey) {
+  using E = PointerEvent;
+  const PointerButton other = PointerButton::other;
+  const ClickCase cases[] = {
+      {"in place", tablero, {{E::down, 135, 300}, {E::up, 135, 300}}, {fkey(1)}},
+      {"8 pixels away both ways", tablero, {{E::down, 135, 300}, {E::up, 143, 292}}, {fkey(1)}},
+      {"9 pixels across", tablero, {{E::down, 135, 300}, {E::up, 144, 300}}, {}},
+      {"9 pixels down", tablero, {{E::down, 135, 300}, {E::up, 135, 309}}, {}},
+      {"onto the next column", tablero, {{E::down, 162, 300}, {E::up, 168, 300}}, {}},
+      {"from beside the board onto a column", tablero, {{E::down, 100, 300}, {E::up, 106, 300}}, {}},
+      {"another button", tablero, {{E::down, 135, 300, other}, {E::up, 135, 300, other}}, {}},
+      {"pressed by another button", tablero, {{E::down, 135, 300, other}, {E::up, 135, 300}}, {}},
+      {"released by another button", tablero, {{E::down, 135, 300}, {E::up, 135, 300, other}}, {}},
+      {"a second finger meanwhile", tablero,
+       {{E::down, 135, 300}, {E::down, 300, 300, other}, {E::up, 135, 300}}, {}},
+      {"cancelled", tablero, {{E::down, 135, 300}, {E::cancel}, {E::up, 135, 300}}, {}},
+      {"pressed off the picture", presenta, {{E::down, kOffPicture, 5}, {E::up, 2, 5}}, {}},
+      {"released off the picture", presenta, {{E::down, 636, 5}, {E::up, 642, 5}}, {}},
+      {"anywhere on the credits", presenta, {{E::down, 636, 5}, {E::up, 639, 0}}, {letter('\r')}},
+      {"a second click after a first", tablero,
+       {{E::down, 135, 300}, {E::up, 135, 300}, {E::down, 507, 300}, {E::up, 507, 300}}, {fkey(1), fkey(7)}},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    UserSession session;
+    c.screen();
+    bool clicked = false;
+    for (const PointerEvent& e : c.events) {
+      if (e.kind == E::down) pointer_down(e.x, e.y, e.button);
+      if (e.kind == E::up) clicked = pointer_up(e.x, e.y, e.button);
+      if (e.kind == E::cancel) pointer_cancel();
+    }
+    EXPECT_EQ(clicked, !c.queued.empty()) << "the last release";
+    std::vector<int> expected;
+    for (const KeyPress& key : c.queued) {
+      expected.push_back(key.code);
+      if (key.code == 0) expected.push_back(key.scan);
+    }
+    expected.push_back('z');
+    push_key_press({'z'});  // after whatever the pointer queued
+    std::vector<int> got;
+    for (std::size_t i = 0; i < expected.size(); ++i) got.push_back(getch());
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST(PointerRule, ThePointerIsAHandOverWhatClicksAsTheScreenChanges) {
+  UserSession session;
+  menu();
+  pointer_moved(300, 197);  // JUEGO
+  EXPECT_EQ(pointer_shape(), PointerShape::hand);
+  pointer_moved(330, 108);  // the menu's heading
+  EXPECT_EQ(pointer_shape(), PointerShape::arrow);
+  pointer_moved(135, 300);  // nothing of the menu; column 1 of the board
+  EXPECT_EQ(pointer_shape(), PointerShape::arrow);
+  tablero();  // drawn under the still pointer
+  EXPECT_EQ(pointer_shape(), PointerShape::hand);
+  pointer_down(135, 300, PointerButton::main);  // a press moves it too
+  pointer_moved(kOffPicture, kOffPicture);
+  EXPECT_EQ(pointer_shape(), PointerShape::arrow);
+  pointer_down(135, 300, PointerButton::main);
+  EXPECT_EQ(pointer_shape(), PointerShape::hand);
+  cleardevice();
+  EXPECT_EQ(pointer_shape(), PointerShape::arrow);
+}
+
+TEST(PointerRule, NothingClicksWhileAKeyScriptPlays) {
+  HeadlessSession session({'x'});
+  tablero();
+  pointer_moved(135, 300);
+  EXPECT_EQ(pointer_shape(), PointerShape::arrow);
+  pointer_down(135, 300, PointerButton::main);
+  EXPECT_FALSE(pointer_up(135, 300, PointerButton::main));
+  EXPECT_EQ(getch(), 'x') << "the click was queued before the script";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
-#include "shell/key_file.h"
+#include "shell/key_script.h"
+#include "shell/desktop/key_file.h"
 
 namespace trivola {
 namespace {
@@ -59,6 +60,8 @@ TEST_P(KeyScriptBad, IsRefusedWithFileAndLine) {
   EXPECT_FALSE(s.ok);
   EXPECT_TRUE(s.codes.empty());
   EXPECT_EQ(s.error, GetParam().error);
+  // Only an unknown key has a list of the keys to offer.
+  EXPECT_EQ(s.hint, GetParam().error.find("unknown key") != std::string::npos ? kKeyNamesHint : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,12 +77,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"# \xC3\n", "keys.txt:1: invalid UTF-8 in the key script"},
                       BadCase{"s\n", "keys.txt:2: NUL byte in the key script"}));
 
+// The list a bad key's message shows names keys that work: each name, and
+// both ends of a range such as F1-F12, is a key of its own.
+TEST(KeyScriptHint, EveryKeyItNamesIsAKey) {
+  std::string names = kKeyNamesHint;
+  ASSERT_EQ(names.rfind("Keys: ", 0), 0u) << names;
+  names = names.substr(6, names.find(',') - 6);
+  int checked = 0;
+  std::size_t start = 0;
+  while (start < names.size()) {
+    const std::size_t end = std::min(names.find(' ', start), names.size());
+    const std::string word = names.substr(start, end - start);
+    start = end + 1;
+    const std::size_t dash = word.find('-');
+    for (const std::string& name : {word.substr(0, dash), dash == std::string::npos ? word : word.substr(dash + 1)}) {
+      const KeyScript s = parse_key_script(name, "hint");
+      EXPECT_TRUE(s.ok && s.codes.size() <= 2 && name.size() > 1) << name << ": " << s.error;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 18);
+}
+
 TEST(KeyScriptFile, ReadsAFileAndRefusesFoldersAndMissingFiles) {
   const auto dir = std::filesystem::temp_directory_path() / ("trivola-keys-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto file = dir / "game.keys";
   std::ofstream(file) << "j F1\ns\n";
-  KeyScript s = load_key_script(file.string());
+  KeyFile s = load_key_script(file.string());
   ASSERT_TRUE(s.ok) << s.error;
   EXPECT_EQ(s.codes, (Codes{'j', 0, 0x3B, 's'}));
 

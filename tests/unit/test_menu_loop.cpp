@@ -218,8 +218,8 @@ TEST(WholeGames, KeysTypedDuringADropAreTakenInOrderAtTheNextTurns) {
   HeadlessSession session(keys, kGoldenClock);
   set_delay_observer([&](unsigned) {
     if (++drawings == 1) {
-      push_key_press(0, 0x3D);
-      push_key_press(0, 0x3F);
+      push_key_press({0, 0x3D});
+      push_key_press({0, 0x3F});
     }
   });
   inicio();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/options.h"
+#include "shell/desktop/options.h"
 
 namespace trivola {
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/key_script.h"
+#include "shell/key_script.h"
 #include "platform/stroke_font.h"
 #include "support/menu_run.h"
 #include "support/screen_layout.h"

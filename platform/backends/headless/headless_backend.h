@@ -1,4 +1,5 @@
-// No window: frames go nowhere, delays only advance the virtual clock.
+// No window: frames go nowhere, delays only advance the virtual clock, and
+// waiting for a key ends the run.
 #pragma once
 
 #include <memory>

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -14,9 +13,9 @@
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_video.h"
 #include "platform/backends/sdl/sdl_x11.h"
-#include "platform/click_regions.h"
 #include "platform/icon.h"
 #include "platform/palette_scaler.h"
+#include "platform/pointer.h"
 #include "platform/sharp_scaler.h"
 
 namespace trivola {
@@ -47,20 +46,13 @@ int window_scale(int asked) {
   return asked;
 }
 
-constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
-
-// One pixel value of the window's format, of `bytes` bytes.
+// One pixel value of the window's format: 4 bytes, or 2 on a 16-bit display.
 void store_pixel(std::uint8_t* dst, std::uint32_t value, int bytes) {
   if (bytes == 4) {
     std::memcpy(dst, &value, 4);
-  } else if (bytes == 2) {
+  } else {
     const auto v16 = static_cast<std::uint16_t>(value);
     std::memcpy(dst, &v16, 2);
-  } else if (bytes == 1) {
-    *dst = static_cast<std::uint8_t>(value);
-  } else {
-    const bool big_endian = SDL_BYTEORDER == SDL_BIG_ENDIAN;
-    for (int b = 0; b < 3; ++b) dst[b] = static_cast<std::uint8_t>(value >> (big_endian ? 16 - 8 * b : 8 * b));
   }
 }
 
@@ -96,16 +88,14 @@ class SdlBackend final : public Backend {
   void present(const Framebuffer& fb, const ScreenRect& changed) override;
   void wait_until(std::optional<SteadyTime> deadline) override;
   std::optional<int> end_requested() const override { return end_status_; }
-  bool has_keyboard() const override { return options_.keyboard; }
   bool real_time() const override { return true; }
 
  private:
   void handle(const SDL_Event& event);
   void handle_window_event(const SDL_WindowEvent& event);
   void handle_button(const SDL_MouseButtonEvent& event);
-  std::optional<std::pair<int, int>> picture_point(int x, int y) const;
-  void update_cursor(int x, int y);
-  void update_cursor_if_regions_changed();
+  std::pair<int, int> picture_point(int x, int y) const;
+  void show_pointer_shape();
   void toggle_fullscreen();
   void enter_fullscreen();
   void leave_fullscreen();
@@ -166,12 +156,8 @@ class SdlBackend final : public Backend {
   SdlKeys keys_;
   std::optional<int> end_status_;
 
-  // The main button's press, in picture coordinates, until it is released:
-  // a click is a release near the press, on the same region.
-  std::optional<std::pair<int, int>> pressed_at_;
   SDL_Cursor* hand_cursor_ = nullptr;
-  bool hand_shown_ = false;
-  std::uint64_t cursor_regions_version_ = ~std::uint64_t{0};
+  PointerShape shape_shown_ = PointerShape::arrow;
 };
 
 bool SdlBackend::start(std::string& error) {
@@ -205,7 +191,12 @@ bool SdlBackend::start(std::string& error) {
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   set_icon(window_);
 
-  if (!SDL_GetWindowSurface(window_) && !start_renderer(error)) return false;
+  // A display of another depth (8 or 24 bits per pixel, seldom seen now)
+  // is left to SDL's own conversion, through a renderer; asked before the
+  // surface exists, since a window drawn on through its surface may not
+  // take a renderer.
+  const bool surface_fits = scalable_pixel_bytes(SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(window_)));
+  if ((!surface_fits || !SDL_GetWindowSurface(window_)) && !start_renderer(error)) return false;
   if (options_.fullscreen) enter_fullscreen();
   SDL_ShowWindow(window_);
   hand_cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -234,7 +225,7 @@ void SdlBackend::present(const Framebuffer& fb, const ScreenRect& changed) {
   frame_ = &fb;
   have_frame_ = true;
   // What is clickable changes with the screen, under a pointer that may not move.
-  update_cursor_if_regions_changed();
+  show_pointer_shape();
   if (redraw_pending_) {
     redraw_pending_ = false;
     draw(kWholeScreen, true);
@@ -290,7 +281,6 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
                            const PictureFit& fit, ScreenRect box, bool whole) {
   update_colors(format);
   const int bytes = format->BytesPerPixel;
-  const bool big_endian = SDL_BYTEORDER == SDL_BIG_ENDIAN;
   // The first byte of the window's pixel (x, y).
   auto at = [&](int x, int y) {
     return pixels + static_cast<std::ptrdiff_t>(y - target.y) * pitch + static_cast<std::ptrdiff_t>(x - target.x) * bytes;
@@ -317,7 +307,7 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
     for (int y = box.y0; y < box.y1; ++y) {
       std::uint8_t* first = at(fit.x + box.x0 * scale, fit.y + y * scale);
       const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
-      scale_row_any(src, count, scale, bytes, colors_, first, big_endian);
+      scale_row_any(src, count, scale, bytes, colors_, first);
       for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitch, first, row_bytes);
     }
   } else {
@@ -360,6 +350,7 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
     whole = true;
   }
   if (!whole && box.empty()) return;
+  if (!scalable_pixel_bytes(surface->format->BytesPerPixel)) return;  // start() drew such windows through a renderer
   const PictureFit fit = fit_for(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const SDL_Rect rect = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
@@ -439,14 +430,19 @@ void SdlBackend::handle(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET: redraw_pending_ = true; return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: handle_button(event.button); return;
-    case SDL_MOUSEMOTION: update_cursor(event.motion.x, event.motion.y); return;
+    case SDL_MOUSEMOTION: {
+      const auto [x, y] = picture_point(event.motion.x, event.motion.y);
+      pointer_moved(x, y);
+      show_pointer_shape();
+      return;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT: {
       const KeyOutcome outcome = keys_.feed(event);
       if (outcome.toggle_fullscreen) toggle_fullscreen();
-      if (options_.keyboard) {
-        for (const KeyPress& press : outcome.presses) push_key_press(press.code, press.scan);
+      if (keys_from_user()) {
+        for (const KeyPress& press : outcome.presses) push_key_press(press);
       }
       return;
     }
@@ -457,6 +453,10 @@ void SdlBackend::handle(const SDL_Event& event) {
 void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: end_status_ = 0; return;
+    case SDL_WINDOWEVENT_LEAVE:
+      pointer_moved(kOffPicture, kOffPicture);
+      show_pointer_shape();
+      return;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESIZED:
@@ -468,52 +468,36 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
 }
 
 // Window coordinates to the picture's, through the fit it is drawn at;
-// nothing for the black bars.
-std::optional<std::pair<int, int>> SdlBackend::picture_point(int x, int y) const {
+// kOffPicture for the black bars.
+std::pair<int, int> SdlBackend::picture_point(int x, int y) const {
+  constexpr std::pair off{kOffPicture, kOffPicture};
   int window_w = 0, window_h = 0;
   SDL_GetWindowSize(window_, &window_w, &window_h);
   const auto [w, h] = drawing_size();
-  if (w <= 0 || h <= 0 || window_w <= 0 || window_h <= 0) return std::nullopt;
+  if (w <= 0 || h <= 0 || window_w <= 0 || window_h <= 0) return off;
   // Events come in window points; the drawing may have more pixels (HiDPI).
   const auto px = static_cast<int>(static_cast<long long>(x) * w / window_w);
   const auto py = static_cast<int>(static_cast<long long>(y) * h / window_h);
-  return picture_pixel_at(fit_for(w, h), px, py);
+  return picture_pixel_at(fit_for(w, h), px, py).value_or(off);
 }
 
 void SdlBackend::handle_button(const SDL_MouseButtonEvent& event) {
-  // Only the main button clicks; touch screens send it too. Right and
-  // middle buttons, and the wheel (its own events), do nothing.
-  if (event.button != SDL_BUTTON_LEFT || !options_.keyboard) return;
-  const auto at = picture_point(event.x, event.y);
+  // Touch screens send the left button too. The wheel has events of its
+  // own, which are nothing here.
+  const PointerButton button = event.button == SDL_BUTTON_LEFT ? PointerButton::main : PointerButton::other;
+  const auto [x, y] = picture_point(event.x, event.y);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    pressed_at_ = at;
-    return;
+    pointer_down(x, y, button);
+  } else {
+    pointer_up(x, y, button);
   }
-  const auto pressed = std::exchange(pressed_at_, std::nullopt);
-  if (!pressed || !at) return;
-  // A drag is not a click: the release must be near the press and give the
-  // same key.
-  constexpr int kSlack = 8;
-  if (std::abs(at->first - pressed->first) > kSlack || std::abs(at->second - pressed->second) > kSlack) return;
-  const auto first = click_region_at(pressed->first, pressed->second);
-  if (first && first == click_region_at(at->first, at->second)) click_at(at->first, at->second);
 }
 
-void SdlBackend::update_cursor(int x, int y) {
-  if (!hand_cursor_) return;
-  const auto at = picture_point(x, y);
-  const bool hand = options_.keyboard && at && clickable_at(at->first, at->second);
-  cursor_regions_version_ = click_regions_version();
-  if (hand == hand_shown_) return;
-  hand_shown_ = hand;
-  SDL_SetCursor(hand ? hand_cursor_ : SDL_GetDefaultCursor());
-}
-
-void SdlBackend::update_cursor_if_regions_changed() {
-  if (cursor_regions_version_ == click_regions_version() || SDL_GetMouseFocus() != window_) return;
-  int x = 0, y = 0;
-  SDL_GetMouseState(&x, &y);
-  update_cursor(x, y);
+void SdlBackend::show_pointer_shape() {
+  const PointerShape shape = pointer_shape();
+  if (!hand_cursor_ || shape == shape_shown_) return;
+  shape_shown_ = shape;
+  SDL_SetCursor(shape == PointerShape::hand ? hand_cursor_ : SDL_GetDefaultCursor());
 }
 
 void SdlBackend::toggle_fullscreen() {

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "platform/backends/web/browser_keys.h"
-#include "platform/click_regions.h"
 #include "platform/palette_scaler.h"
+#include "platform/pointer.h"
 
 namespace trivola {
 
@@ -31,38 +31,58 @@ PixelColors rgba_colors() {
 
 BrowserKeys g_keys;
 
-// Flags of the answer to a key event, as page.js reads them.
-constexpr int kKeyTaken = 1;       // the game reads it: the browser must not act on it
-constexpr int kKeyQueued = 2;      // presses went into the type-ahead queue
-constexpr int kKeyFullScreen = 4;  // Alt+Enter
-
 // clang-format off
-// The page calls `key` with each keyboard event and `click` with each click
-// on the canvas; the event's texts travel through `text`, `size` bytes.
-EM_JS(int, page_start, (int scale, int keyboard, char* text, int size), {
+// The page hands its events to the functions below, through `input`; a key
+// event's texts travel through `text`, `size` bytes.
+EM_JS(int, page_start, (int scale, char* text, int size), {
   const half = size >> 1;
-  const key = (code, name, modifiers, repeat) => {
-    stringToUTF8(code, text, half);
-    stringToUTF8(name, text + half, half);
-    return _trivola_web_key(text, text + half, modifiers, repeat ? 1 : 0);
+  const input = {
+    key(code, name, modifiers, repeat) {
+      stringToUTF8(code, text, half);
+      stringToUTF8(name, text + half, half);
+      return _trivola_web_key(text, text + half, modifiers, repeat ? 1 : 0) !== 0;
+    },
+    pointerDown: (x, y, main) => _trivola_web_pointer_down(x, y, main ? 1 : 0),
+    pointerUp: (x, y, main) => _trivola_web_pointer_up(x, y, main ? 1 : 0),
+    pointerMove: (x, y) => _trivola_web_pointer_move(x, y),
+    pointerCancel: () => _trivola_web_pointer_cancel(),
   };
-  const click = (x, y) => _trivola_web_click(x, y, 1) !== 0;
-  const clickable = (x, y) => _trivola_web_click(x, y, 0) !== 0;
-  const region = (x, y) => _trivola_web_click(x, y, 2);
-  return Module["trivolaPage"].start(scale, keyboard !== 0, { key, click, clickable, region }) ? 1 : 0;
+  return Module["trivolaPage"].start(scale, input) ? 1 : 0;
 });
 
 EM_JS(void, page_show, (const void* pixels, int x, int y, int w, int h), {
   Module["trivolaPage"].show(HEAPU8, pixels, x, y, w, h);
 });
 
-// Resolves at the next key or click, or after `ms` milliseconds when
-// ms >= 0. Nothing runs in the page meanwhile: no polling, no timer but
+// The game has a press to read: a wait for one ends.
+EM_JS(void, page_wake, (), {
+  Module["trivolaPage"].wake();
+});
+
+EM_JS(void, page_toggle_full_screen, (), {
+  Module["trivolaPage"].toggleFullScreen();
+});
+
+EM_JS(void, page_show_hand, (int hand), {
+  Module["trivolaPage"].showHand(hand !== 0);
+});
+
+// Resolves at the next key or click (page_wake), or after `ms` milliseconds
+// when ms >= 0. Nothing runs in the page meanwhile: no polling, no timer but
 // this one.
 EM_ASYNC_JS(void, page_wait, (double ms), {
   await Module["trivolaPage"].wait(ms);
 });
 // clang-format on
+
+PointerShape g_shape_shown = PointerShape::arrow;
+
+void show_pointer_shape() {
+  const PointerShape shape = pointer_shape();
+  if (shape == g_shape_shown) return;
+  g_shape_shown = shape;
+  page_show_hand(shape == PointerShape::hand ? 1 : 0);
+}
 
 class WebBackend final : public Backend {
  public:
@@ -70,7 +90,7 @@ class WebBackend final : public Backend {
 
   bool start(std::string& error) override {
     static char text[128];
-    if (page_start(options_.scale, options_.keyboard ? 1 : 0, text, sizeof text) == 0) {
+    if (page_start(options_.scale, text, sizeof text) == 0) {
       error = "the page has no canvas with a 2D context";
       return false;
     }
@@ -86,6 +106,8 @@ class WebBackend final : public Backend {
       scale_row32<1>(fb.data() + at, width, colors, reinterpret_cast<std::uint8_t*>(g_rgba.data() + at));
     }
     page_show(g_rgba.data(), changed.x0, changed.y0, width, changed.y1 - changed.y0);
+    // What is clickable changes with the screen, under a pointer that may not move.
+    show_pointer_shape();
   }
 
   void wait_until(std::optional<SteadyTime> deadline) override {
@@ -101,7 +123,6 @@ class WebBackend final : public Backend {
 
   // A page cannot be closed from inside: leaving it ends everything.
   std::optional<int> end_requested() const override { return std::nullopt; }
-  bool has_keyboard() const override { return options_.keyboard; }
   bool real_time() const override { return true; }
 
  private:
@@ -116,28 +137,43 @@ std::unique_ptr<Backend> make_web_backend(const PageOptions& options) {
 
 }  // namespace trivola
 
-// Called by the page (see page_start) for each keydown.
+// What the page calls (see page_start). The pointer's points are the
+// picture's, as the page mapped them through the canvas's size; `main` is
+// 1 for the main button of the primary pointer.
+
+// Each keydown. Returns 1 when the key is the game's, so that the browser
+// must not act on it.
 extern "C" EMSCRIPTEN_KEEPALIVE int trivola_web_key(const char* code, const char* key, int modifiers, int repeat) {
   using namespace trivola;
+  if (!keys_from_user()) return 0;
   const KeyOutcome outcome = g_keys.feed(code, key, static_cast<unsigned>(modifiers), repeat != 0);
-  int answer = 0;
-  for (const KeyPress& press : outcome.presses) push_key_press(press.code, press.scan);
-  if (!outcome.presses.empty()) answer |= kKeyTaken | kKeyQueued;
-  if (outcome.toggle_fullscreen) answer |= kKeyTaken | kKeyFullScreen;
-  return answer;
+  for (const KeyPress& press : outcome.presses) push_key_press(press);
+  if (!outcome.presses.empty()) page_wake();
+  if (outcome.toggle_fullscreen) page_toggle_full_screen();
+  return !outcome.presses.empty() || outcome.toggle_fullscreen ? 1 : 0;
 }
 
-// At (x, y) of the picture, by `what`: 1 queues a click there; 0 asks
-// whether one would give a key (for the pointer's shape); 2 gives the key
-// as a number, 0 for none (so that a press and its release can be told to
-// be on the same thing).
-extern "C" EMSCRIPTEN_KEEPALIVE int trivola_web_click(int x, int y, int what) {
-  switch (what) {
-    case 1: return trivola::click_at(x, y) ? 1 : 0;
-    case 2: {
-      const auto press = trivola::click_region_at(x, y);
-      return press ? 0x10000 | (press->scan << 8) | press->code : 0;
-    }
-    default: return trivola::clickable_at(x, y) ? 1 : 0;
-  }
+namespace {
+
+trivola::PointerButton button_of(int main) {
+  return main != 0 ? trivola::PointerButton::main : trivola::PointerButton::other;
 }
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void trivola_web_pointer_down(int x, int y, int main) {
+  trivola::pointer_down(x, y, button_of(main));
+  trivola::show_pointer_shape();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void trivola_web_pointer_up(int x, int y, int main) {
+  if (trivola::pointer_up(x, y, button_of(main))) trivola::page_wake();
+  trivola::show_pointer_shape();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void trivola_web_pointer_move(int x, int y) {
+  trivola::pointer_moved(x, y);
+  trivola::show_pointer_shape();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void trivola_web_pointer_cancel() { trivola::pointer_cancel(); }

@@ -10,8 +10,8 @@
 #include "game/menu_loop.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/escape.h"
-#include "platform/key_script.h"
-#include "platform/option_values.h"
+#include "shell/key_script.h"
+#include "shell/option_values.h"
 #include "platform/run.h"
 
 namespace {
@@ -54,9 +54,8 @@ int main(int argc, char** argv) {
   if (keys) {
     // Named as a key file called "keys" would be on the command line.
     trivola::KeyScript script = trivola::parse_key_script(*keys, "keys");
-    if (!script.ok) return refuse(script.error);
+    if (!script.ok) return refuse("trivola4: " + script.error);
     config.script = std::move(script.codes);
-    page.keyboard = false;
   }
   config.backend = trivola::make_web_backend(page);
   trivola::configure_platform(std::move(config));

@@ -1,7 +1,8 @@
-#include "platform/key_script.h"
+#include "shell/key_script.h"
 
 #include <utility>
 
+#include "platform/console.h"
 #include "platform/escape.h"
 #include "platform/utf8.h"
 
@@ -16,11 +17,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"f1", 0x3B, 0},    {"f2", 0x3C, 0},   {"f3", 0x3D, 0},    {"f4", 0x3E, 0},   {"f5", 0x3F, 0},
-    {"f6", 0x40, 0},    {"f7", 0x41, 0},   {"f8", 0x42, 0},    {"f9", 0x43, 0},   {"f10", 0x44, 0},
-    {"f11", 0x85, 0},   {"f12", 0x86, 0},  {"up", 0x48, 0},    {"down", 0x50, 0}, {"left", 0x4B, 0},
-    {"right", 0x4D, 0}, {"home", 0x47, 0}, {"end", 0x4F, 0},   {"pgup", 0x49, 0}, {"pgdn", 0x51, 0},
-    {"ins", 0x52, 0},   {"del", 0x53, 0},  {"enter", 0, 13},   {"esc", 0, 27},    {"tab", 0, 9},
+    {"f1", kF1, 0},     {"f2", kF1 + 1, 0}, {"f3", kF1 + 2, 0}, {"f4", kF1 + 3, 0}, {"f5", kF1 + 4, 0},
+    {"f6", kF1 + 5, 0}, {"f7", kF7, 0},     {"f8", kF8, 0},     {"f9", kF1 + 8, 0}, {"f10", kF1 + 9, 0},
+    {"f11", 0x85, 0},   {"f12", 0x86, 0},   {"up", 0x48, 0},    {"down", 0x50, 0},  {"left", 0x4B, 0},
+    {"right", 0x4D, 0}, {"home", 0x47, 0},  {"end", 0x4F, 0},   {"pgup", 0x49, 0},  {"pgdn", 0x51, 0},
+    {"ins", 0x52, 0},   {"del", 0x53, 0},   {"enter", 0, kEnter}, {"esc", 0, 27},   {"tab", 0, 9},
     {"backspace", 0, 8}, {"space", 0, 32},
 };
 
@@ -88,6 +89,10 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' |
 
 }  // namespace
 
+const char* const kKeyNamesHint =
+    "Keys: F1-F12 Up Down Left Right Home End PgUp PgDn Ins Del Enter Esc Tab Backspace Space, "
+    "one character, or 0xNN.";
+
 KeyScript parse_key_script(std::string_view text, const std::string& name) {
   KeyScript result;
   auto fail = [&](std::size_t line, const std::string& what) {
@@ -128,7 +133,11 @@ KeyScript parse_key_script(std::string_view text, const std::string& name) {
       if (n == 0) return fail(line, "invalid UTF-8 in the key script");
       k += n;
     }
-    if (!append_token(token, result.codes)) return fail(line, "unknown key '" + printable(token) + "'");
+    if (!append_token(token, result.codes)) {
+      fail(line, "unknown key '" + printable(token) + "'");
+      result.hint = kKeyNamesHint;
+      return result;
+    }
   }
   result.ok = true;
   return result;

@@ -1,11 +1,11 @@
-#include "shell/options.h"
+#include "shell/desktop/options.h"
 
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "platform/escape.h"
-#include "platform/option_values.h"
+#include "shell/option_values.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -44,8 +44,21 @@ std::string check_screenshot_path(const std::string& path) {
 
 }  // namespace
 
-const char* usage_text() {
+const char* help_text() {
   return "usage: trivola4 [options]\n"
+         "Four in a row against the computer, as a 1990s PC game played it.\n"
+         "\n"
+         "How to play:\n"
+         "  at the menu     J plays a game, I shows the instructions, P the credits,\n"
+         "                  S quits (either case)\n"
+         "  in a game       F1 to F7 drop a white piece into column 1 to 7, F8 gives up\n"
+         "  game over, instructions, credits\n"
+         "                  any key goes back to the menu\n"
+         "  anywhere        Alt+Enter toggles full screen\n"
+         "  the mouse       a click on a menu item, a column or Salir F8 is its key;\n"
+         "                  on the other screens a click anywhere is a key\n"
+         "\n"
+         "Options:\n"
          "  (no options)            play in a window\n"
          "  --keys FILE             take keys from FILE ('-' = standard input) instead of the keyboard\n"
          "  --headless              no window; needs --keys; delays pass on a virtual clock\n"
@@ -53,8 +66,10 @@ const char* usage_text() {
          "  --screenshot FILE.png   when the program ends, write the screen to FILE.png\n"
          "  --scale N               window scale, 1 to 16 (default: the largest that fits)\n"
          "  --fullscreen            start in full screen (Alt+Enter toggles)\n"
-         "  --help                  show this help\n"
-         "  --version               show the version\n";
+         "  -h, --help              show this help\n"
+         "  -v, -V, --version       show the version\n"
+         "\n"
+         "The manual page says more: man trivola4\n";
 }
 
 ParsedOptions parse_options(int argc, const char* const* argv) {
@@ -113,7 +128,7 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
       o.fullscreen = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" || arg == "-v" || arg == "-V") {
       o.version = true;
     } else if (!arg.empty() && arg[0] == '-') {
       return fail("unknown option " + std::string(arg));

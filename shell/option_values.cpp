@@ -1,4 +1,4 @@
-#include "platform/option_values.h"
+#include "shell/option_values.h"
 
 #include <charconv>
 #include <system_error>

@@ -26,7 +26,10 @@ struct ParsedOptions {
 
 ParsedOptions parse_options(int argc, const char* const* argv);
 
-// The usage text, ending in a newline.
-const char* usage_text();
+// What --help prints: how to play and the options, ending in a newline.
+const char* help_text();
+
+// The line after a usage error.
+inline constexpr const char* kHelpHint = "Try 'trivola4 --help'.";
 
 }  // namespace trivola

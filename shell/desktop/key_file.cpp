@@ -1,4 +1,4 @@
-#include "shell/key_file.h"
+#include "shell/desktop/key_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,8 +7,8 @@
 
 namespace trivola {
 
-KeyScript load_key_script(const std::string& path) {
-  KeyScript result;
+KeyFile load_key_script(const std::string& path) {
+  KeyFile result;
   result.unreadable = true;
   const bool from_stdin = path == "-";
   std::FILE* file = from_stdin ? stdin : nullptr;
@@ -51,7 +51,9 @@ KeyScript load_key_script(const std::string& path) {
     result.error = "key file " + path + " is larger than 16 MiB";
     return result;
   }
-  return parse_key_script(text, path);
+  KeyFile parsed;
+  static_cast<KeyScript&>(parsed) = parse_key_script(text, path);
+  return parsed;
 }
 
 }  // namespace trivola

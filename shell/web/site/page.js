@@ -1,9 +1,10 @@
 // The page around the game. It starts the WebAssembly program with the
-// address's parameters, hands it the keyboard's events, copies its frames
-// into the canvas, fits the canvas to the window, and says when the
-// program has ended. The program calls back through `page` below
-// (web_backend.cpp and web_main.cpp); nothing here runs while the game
-// waits for a key.
+// address's parameters, hands it the keyboard's and the pointer's events
+// (the pointer's in the picture's pixels: what is a click, and the
+// pointer's shape, the program decides), copies its frames into the
+// canvas, fits the canvas to the window, and says when the program has
+// ended. The program calls back through `page` below (web_backend.cpp and
+// web_main.cpp); nothing here runs while the game waits for a key.
 'use strict';
 
 (() => {
@@ -12,10 +13,6 @@
   // What the program prints when it has no screen; said here too for the
   // browser that cannot run the program at all.
   const kGraphicsError = "BGI Error: Graphics not initialized (use 'initgraph')";
-  // Flags of the program's answer to a key event (web_backend.cpp).
-  const kKeyTaken = 1;      // the game reads it: the browser must not act on it
-  const kKeyQueued = 2;     // a press went into the type-ahead queue
-  const kKeyFullScreen = 4; // Alt+Enter
 
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -25,8 +22,7 @@
 
   let context = null;
   let fixedScale = 0;
-  let run = null;          // the running program: { keyboard, key, click, clickable, region }
-  let pointer = null;      // where the pointer is over the picture, if it is
+  let run = null;          // the running program's input: { key, pointerDown, pointerUp, pointerMove, pointerCancel }
   let earlyKeys = null;    // keys pressed while the program loads
   let refused = false;
   let output = [];         // what the program printed on standard output
@@ -115,8 +111,6 @@
       draw(box);
     }
     if (!pending && waitingForKey) setState('waiting');
-    // What can be clicked changes with the screen under a still pointer.
-    if (pointer) pointAt(pointer);
   }
 
   function resume() {
@@ -130,17 +124,17 @@
 
   const page = {
     // The program opens its screen; `input` passes events on to it.
-    start(scale, keyboard, input) {
+    start(scale, input) {
       context = canvas.getContext('2d', { alpha: false });
       if (!context) return false;
       context.imageSmoothingEnabled = false;
       fixedScale = scale;
       fit();
-      run = { keyboard, ...input };
+      run = input;
       setState('running');
       const early = earlyKeys || [];
       earlyKeys = null;
-      if (keyboard) for (const event of early) takeKey(event);
+      for (const event of early) takeKey(event);
       return true;
     },
 
@@ -178,6 +172,17 @@
       });
     },
 
+    // The game has a key or a click to read.
+    wake: resume,
+
+    // Alt+Enter.
+    toggleFullScreen,
+
+    // The pointer's shape over the canvas: a hand over what clicks.
+    showHand(hand) {
+      canvas.style.cursor = hand ? 'pointer' : '';
+    },
+
     // A bad parameter: the program's message, and nothing runs.
     refuse(text) {
       refused = true;
@@ -187,11 +192,9 @@
     },
   };
 
+  // True when the key is the game's (or Alt+Enter).
   function takeKey(event) {
-    const answer = run.key(event.code, event.key, event.modifiers, event.repeat);
-    if (answer & kKeyFullScreen) toggleFullScreen();
-    if (answer & kKeyQueued) resume();
-    return answer;
+    return run.key(event.code, event.key, event.modifiers, event.repeat);
   }
 
   function modifiers(event) {
@@ -209,52 +212,37 @@
       if (earlyKeys && earlyKeys.length < 32) earlyKeys.push(key);
       return;
     }
-    if (!run.keyboard) return;
-    if (takeKey(key) & kKeyTaken) event.preventDefault();
+    if (takeKey(key)) event.preventDefault();
   });
 
-  // The picture's pixel under a pointer event, or null off the picture.
+  // The picture's pixel under a pointer event; off the picture, a point
+  // outside 0..639 x 0..479.
   function pictureAt(event) {
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor(((event.clientX - box.left) * kWidth) / box.width);
-    const y = Math.floor(((event.clientY - box.top) * kHeight) / box.height);
-    return x >= 0 && y >= 0 && x < kWidth && y < kHeight ? { x, y } : null;
+    return [
+      Math.floor(((event.clientX - box.left) * kWidth) / box.width),
+      Math.floor(((event.clientY - box.top) * kHeight) / box.height),
+    ];
   }
 
-  function pointAt(at) {
-    const hand = run && run.keyboard && at && run.clickable(at.x, at.y);
-    canvas.style.cursor = hand ? 'pointer' : '';
-  }
-
-  // A click or a tap with the main button is the key of what it is on,
-  // taken as the finger or button comes up (no waiting to see whether a
-  // second tap follows). A press that ends elsewhere is a drag, not a
-  // click; other buttons and the wheel are nothing.
-  const kSlack = 8;  // picture pixels a click may wander
-  let press = null;
+  // The program makes clicks of these: a tap counts as the finger comes
+  // up, with no waiting to see whether a second tap follows. Only the
+  // primary pointer's main button (a finger, a pen's tip) is the main one.
+  const isMain = (event) => event.isPrimary && event.button === 0;
   canvas.addEventListener('pointerdown', (event) => {
-    press = null;
-    const at = pictureAt(event);
-    if (!event.isPrimary || event.button !== 0 || !at || !run || !run.keyboard) return;
-    press = { at, region: run.region(at.x, at.y), id: event.pointerId };
+    if (run) run.pointerDown(...pictureAt(event), isMain(event));
   });
   canvas.addEventListener('pointerup', (event) => {
-    const started = press;
-    press = null;
-    const at = pictureAt(event);
-    if (!started || started.id !== event.pointerId || !at || !run || !run.keyboard) return;
-    if (Math.abs(at.x - started.at.x) > kSlack || Math.abs(at.y - started.at.y) > kSlack) return;
-    if (!started.region || run.region(at.x, at.y) !== started.region) return;
-    if (run.click(at.x, at.y)) resume();
+    if (run) run.pointerUp(...pictureAt(event), isMain(event));
   });
-  canvas.addEventListener('pointercancel', () => { press = null; });
+  canvas.addEventListener('pointercancel', () => {
+    if (run) run.pointerCancel();
+  });
   canvas.addEventListener('pointermove', (event) => {
-    pointer = pictureAt(event);
-    pointAt(pointer);
+    if (run) run.pointerMove(...pictureAt(event));
   });
   canvas.addEventListener('pointerleave', () => {
-    pointer = null;
-    pointAt(null);
+    if (run) run.pointerMove(-1, -1);  // off the picture
   });
 
   window.addEventListener('resize', fit);
@@ -272,7 +260,7 @@
 
   function ended(status) {
     run = null;
-    pointAt(null);
+    canvas.style.cursor = '';
     wake = null;
     waitingForKey = false;
     if (refused) return;

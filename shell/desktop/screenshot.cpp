@@ -1,4 +1,4 @@
-#include "shell/screenshot.h"
+#include "shell/desktop/screenshot.h"
 
 #include <cstdio>
 

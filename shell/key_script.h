@@ -19,8 +19,11 @@ struct KeyScript {
   bool ok = false;
   std::vector<std::uint8_t> codes;  // as getch returns them, 0 before a scan code
   std::string error;                // "NAME:LINE: ..." when !ok
-  bool unreadable = false;          // the source itself could not be read
+  std::string hint;                 // after an unknown key: the keys there are
 };
+
+// One line that names every key a script may hold.
+extern const char* const kKeyNamesHint;
 
 // `name` is what messages call the source (the file name, or "-").
 KeyScript parse_key_script(std::string_view text, const std::string& name);

@@ -1,24 +1,34 @@
 // Entry point: reads the options, sets up the screen and the key source,
 // then runs the game.
 #include <cstdio>
+#include <string>
 
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/run.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "game/menu_loop.h"
-#include "shell/key_file.h"
-#include "shell/options.h"
-#include "shell/screenshot.h"
+#include "shell/desktop/key_file.h"
+#include "shell/desktop/options.h"
+#include "shell/desktop/screenshot.h"
+
+namespace {
+
+// What is wrong, in one line, then a line on what would be right (none
+// when the line says it all). Status 2.
+int refuse(const std::string& line, const std::string& hint) {
+  std::fprintf(stderr, "trivola4: %s\n", line.c_str());
+  if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const trivola::ParsedOptions parsed = trivola::parse_options(argc, argv);
-  if (!parsed.ok) {
-    std::fprintf(stderr, "trivola4: %s\n%s", parsed.error.c_str(), trivola::usage_text());
-    return 2;
-  }
+  if (!parsed.ok) return refuse(parsed.error, trivola::kHelpHint);
   const trivola::Options& o = parsed.options;
   if (o.help) {
-    std::fputs(trivola::usage_text(), stdout);
+    std::fputs(trivola::help_text(), stdout);
     return 0;
   }
   if (o.version) {
@@ -28,14 +38,8 @@ int main(int argc, char** argv) {
 
   trivola::RunConfig config;
   if (o.keys_path) {
-    trivola::KeyScript script = trivola::load_key_script(*o.keys_path);
-    if (!script.ok) {
-      if (script.unreadable)
-        std::fprintf(stderr, "trivola4: %s\n%s", script.error.c_str(), trivola::usage_text());
-      else
-        std::fprintf(stderr, "%s\n", script.error.c_str());
-      return 2;
-    }
+    trivola::KeyFile script = trivola::load_key_script(*o.keys_path);
+    if (!script.ok) return refuse(script.error, script.unreadable ? trivola::kHelpHint : script.hint);
     config.script = std::move(script.codes);
   }
   if (o.headless) {
@@ -44,7 +48,6 @@ int main(int argc, char** argv) {
     trivola::WindowOptions window;
     window.scale = o.scale;
     window.fullscreen = o.fullscreen;
-    window.keyboard = !o.keys_path;
     config.backend = trivola::make_sdl_backend(window);
   }
   config.clock_seconds = o.clock_seconds;

@@ -4,14 +4,20 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/key_script.h"
+#include "shell/key_script.h"
 
 namespace trivola {
 
 // Larger scripts are refused rather than read into memory.
 constexpr std::size_t kMaxKeyScriptBytes = std::size_t{16} << 20;
 
+// A key script read from a file. `unreadable` tells a file that could not
+// be read at all (told like a usage error) from one that does not parse.
+struct KeyFile : KeyScript {
+  bool unreadable = false;
+};
+
 // Reads and parses a file ("-" is standard input).
-KeyScript load_key_script(const std::string& path);
+KeyFile load_key_script(const std::string& path);
 
 }  // namespace trivola
