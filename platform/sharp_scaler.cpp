@@ -29,7 +29,9 @@ PictureFit fit_picture(int w, int h, ScaleRule rule) {
     fit.height = h;
     fit.width = std::max(1, mul_div_round(h, kScreenWidth, kScreenHeight));
   }
-  fit.enlarge = std::max({1, ceil_div(fit.width, kScreenWidth), ceil_div(fit.height, kScreenHeight)});
+  fit.enlarge = fit.width >= 2 * kScreenWidth
+                    ? std::max(ceil_div(fit.width, kScreenWidth), ceil_div(fit.height, kScreenHeight))
+                    : 1;
   fit.x = (w - fit.width) / 2;
   fit.y = (h - fit.height) / 2;
   return fit;
@@ -56,8 +58,14 @@ SharpScaler::Axis SharpScaler::make_axis(int source, int shown) {
   // [i * source, (i + 1) * source), picture pixel j spans [j * shown, (j + 1) * shown).
   Axis axis;
   axis.first.reserve(static_cast<std::size_t>(shown) + 1);
+  // Between 1 and 2 output pixels a picture pixel: the one under the middle.
+  const bool nearest = shown >= source && shown < 2 * source;
   for (long long i = 0; i < shown; ++i) {
     axis.first.push_back(static_cast<int>(axis.taps.size()));
+    if (nearest) {
+      axis.taps.push_back(Tap{static_cast<std::uint16_t>((2 * i + 1) * source / (2LL * shown)), 256});
+      continue;
+    }
     const long long lo = i * source, hi = lo + source;
     const std::size_t start = axis.taps.size();
     int given = 0;

@@ -2,16 +2,21 @@
 // colours it takes there: the largest scale that fits, centred, kept sharp.
 //
 // At a whole-number scale every picture pixel becomes a square of output
-// pixels (palette_scaler.h writes those). At any other scale the picture
-// is shown as if enlarged by a whole number (nearest neighbour) and then
-// reduced smoothly to its size: an output pixel takes the colours of the
-// picture pixels it covers, in proportion to the part of it each covers.
-// So an output pixel wholly inside a picture pixel is that pixel's palette
-// colour exactly, and only those that straddle an edge between two
-// picture pixels mix the two; a smooth enlargement of the 640x480 picture
-// itself would blur every pixel instead. Every backend places, scales and
-// maps clicks through this one rule; the browser lets its own smooth
-// reduction of the enlarged picture do the mixing.
+// pixels (palette_scaler.h writes those). At any other scale from 2 up the
+// picture is shown as if enlarged by the next whole number (nearest
+// neighbour) and then reduced smoothly to its size: an output pixel takes
+// the colours of the picture pixels it covers, in proportion to the part of
+// it each covers. So an output pixel wholly inside a picture pixel is that
+// pixel's palette colour exactly, only those that straddle an edge between
+// two picture pixels mix the two, and the middle of every picture pixel is
+// exact; a smooth enlargement of the 640x480 picture itself would blur
+// every pixel instead. Between 1 and 2 a picture pixel is too small to
+// have an inside of its own: mixing would leave some picture pixels no
+// exact output pixel at all, so there each output pixel is the picture
+// pixel under its middle (nearest neighbour; pixels one or two output
+// pixels wide). Below 1 the picture is reduced smoothly. Every backend
+// places, scales and maps clicks through this one rule; the browser lets
+// its own smooth reduction of the enlarged picture do the mixing.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +39,7 @@ struct PictureFit {
   int width = kScreenWidth;  // the size it is shown at, in output pixels
   int height = kScreenHeight;
   // The whole number the picture is enlarged by before it is reduced
-  // smoothly to width x height: the scale rounded up, at least 1.
+  // smoothly to width x height: the scale rounded up from 2 on, else 1.
   int enlarge = 1;
 
   // No reduction at all: each picture pixel is an enlarge x enlarge square.

@@ -31,8 +31,9 @@ TEST(FitPicture, PlacesThePictureAsTheTableSays) {
       {600, 400, ScaleRule::whole_numbers, 33, 0, 533, 400, 1},
       // Full screen: the largest scale, fractions too.
       {1920, 1080, ScaleRule::largest, 240, 0, 1440, 1080, 3},
-      {1366, 768, ScaleRule::largest, 171, 0, 1024, 768, 2},
-      {1280, 800, ScaleRule::largest, 106, 0, 1067, 800, 2},
+      {1366, 768, ScaleRule::largest, 171, 0, 1024, 768, 1},
+      {1280, 800, ScaleRule::largest, 106, 0, 1067, 800, 1},
+      {2560, 1300, ScaleRule::largest, 413, 0, 1733, 1300, 3},
       {1280, 1024, ScaleRule::largest, 0, 32, 1280, 960, 2},
       {2560, 1440, ScaleRule::largest, 320, 0, 1920, 1440, 3},
       {640, 480, ScaleRule::largest, 0, 0, 640, 480, 1},
@@ -66,10 +67,10 @@ TEST(FitPicture, FitsCentredAndAsLargeAsTheRuleAllowsInAnyArea) {
         ASSERT_LE(std::abs((h - f.y - f.height) - f.y), 1) << where;
         // The picture's own shape, to the pixel.
         ASSERT_LE(std::abs(f.width * kScreenHeight - f.height * kScreenWidth), kScreenWidth) << where;
-        ASSERT_EQ(f.enlarge, std::max(1, (std::max(f.width * kScreenHeight, f.height * kScreenWidth) +
-                                          kScreenWidth * kScreenHeight - 1) /
-                                             (kScreenWidth * kScreenHeight)))
-            << where;
+        // Enlarged by the scale rounded up, from 2 on.
+        const int up = (std::max(f.width * kScreenHeight, f.height * kScreenWidth) + kScreenWidth * kScreenHeight - 1) /
+                       (kScreenWidth * kScreenHeight);
+        ASSERT_EQ(f.enlarge, f.width >= 2 * kScreenWidth ? up : 1) << where;
         const int whole = std::min(w / kScreenWidth, h / kScreenHeight);
         if (rule == ScaleRule::whole_numbers && whole >= 1) {
           ASSERT_TRUE(f.whole()) << where;
@@ -132,10 +133,9 @@ TEST(SharpScaler, InsidesKeepTheirExactColourAndOnlyEdgesMixTheirNeighbours) {
   const Framebuffer& fb = checker();
   for (const auto& [w, h] : shown_sizes()) {
     SCOPED_TRACE(name(w, h));
-    PictureFit fit;
-    fit.width = w;
-    fit.height = h;
-    fit.enlarge = std::max(1, (w + kScreenWidth - 1) / kScreenWidth);
+    const PictureFit fit = fit_picture(w, h, ScaleRule::largest);
+    ASSERT_EQ(fit.width, w);
+    ASSERT_EQ(fit.height, h);
     const std::vector<std::uint32_t> out = scaled(fit, fb);
     long exact = 0, mixed = 0;
     for (int y = 0; y < h; ++y) {
@@ -176,10 +176,10 @@ TEST(SharpScaler, InsidesKeepTheirExactColourAndOnlyEdgesMixTheirNeighbours) {
   }
 }
 
-TEST(SharpScaler, TheCentreOfEveryPicturePixelShowsItsColourFromScaleTwoOn) {
+TEST(SharpScaler, TheMiddleOfEveryPicturePixelShowsItsColourFromScaleOneOn) {
   const Framebuffer& fb = checker();
   for (const auto& [w, h] : shown_sizes()) {
-    if (w < 2 * kScreenWidth) continue;
+    if (w < kScreenWidth) continue;
     SCOPED_TRACE(name(w, h));
     const PictureFit fit = fit_picture(w, h, ScaleRule::largest);
     const std::vector<std::uint32_t> out = scaled(fit, fb);
@@ -218,22 +218,42 @@ TEST(SharpScaler, ARowSaidToRepeatTheOneAboveIsTheSame) {
 }
 
 TEST(SharpScaler, EachOutputPixelMixesTheColoursInProportionToWhatItCovers) {
-  // Two columns of black and white at 1.5 times: output pixel 1 covers
-  // half of each, pixel 0 and 2 one each wholly.
+  // Columns of black and white at 2.5 times: output pixel 2 covers half of
+  // each of the first two, pixels 0, 1, 3 and 4 one wholly.
   Framebuffer fb{};
   for (int y = 0; y < kScreenHeight; ++y)
     for (int x = 0; x < kScreenWidth; ++x)
       fb[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] = x % 2 ? 15 : 0;
-  PictureFit fit;
-  fit.width = 960;
-  fit.height = 720;
-  fit.enlarge = 2;
-  const SharpScaler scaler(fit);
-  std::vector<std::uint32_t> row(3);
-  scaler.row(fb, 0, 0, 3, row.data());
+  const SharpScaler scaler(fit_picture(1600, 1200, ScaleRule::largest));
+  std::vector<std::uint32_t> row(5);
+  scaler.row(fb, 0, 0, 5, row.data());
   EXPECT_EQ(hex(row[0]), "000000");
-  EXPECT_EQ(hex(row[1]), "808080");  // half of each, rounded
-  EXPECT_EQ(hex(row[2]), "FFFFFF");
+  EXPECT_EQ(hex(row[1]), "000000");
+  EXPECT_EQ(hex(row[2]), "808080");  // half of each, rounded
+  EXPECT_EQ(hex(row[3]), "FFFFFF");
+  EXPECT_EQ(hex(row[4]), "FFFFFF");
+}
+
+TEST(SharpScaler, BelowTwoEachOutputPixelIsThePicturePixelUnderItsMiddle) {
+  const Framebuffer& fb = checker();
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1067, 800}, {1024, 768}, {700, 525}, {1279, 959}}) {
+    SCOPED_TRACE(name(w, h));
+    const PictureFit fit = fit_picture(w, h, ScaleRule::largest);
+    const std::vector<std::uint32_t> out = scaled(fit, fb);
+    std::vector<int> widths(kScreenWidth, 0);
+    for (int y = 0; y < fit.height; ++y)
+      for (int x = 0; x < fit.width; ++x) {
+        const int sx = static_cast<int>((x + 0.5) * kScreenWidth / fit.width);
+        const int sy = static_cast<int>((y + 0.5) * kScreenHeight / fit.height);
+        if (y == 0) ++widths[static_cast<std::size_t>(sx)];
+        ASSERT_EQ(hex(out[static_cast<std::size_t>(y) * static_cast<std::size_t>(fit.width) + static_cast<std::size_t>(x)]),
+                  hex(kVgaPalette[static_cast<std::size_t>(colour_at(fb, sx, sy))]))
+            << "output (" << x << ", " << y << ")";
+      }
+    // Every picture pixel shows, one or two output pixels wide.
+    EXPECT_EQ(*std::min_element(widths.begin(), widths.end()), 1);
+    EXPECT_EQ(*std::max_element(widths.begin(), widths.end()), 2);
+  }
 }
 
 TEST(PicturePixelAt, MapsEveryPictureCentreBackAndNothingOnTheBars) {
