@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/backends/web/browser_keys.h"
+#include "platform/icon.h"
 #include "platform/palette_scaler.h"
 #include "platform/pointer.h"
 
@@ -46,6 +48,11 @@ EM_JS(int, page_start, (int scale, char* text, int size), {
     pointerUp: (x, y, main) => _trivola_web_pointer_up(x, y, main ? 1 : 0),
     pointerMove: (x, y) => _trivola_web_pointer_move(x, y),
     pointerCancel: () => _trivola_web_pointer_cancel(),
+    // The program's icon, `size` pixels square, as RGBA bytes.
+    icon: (size) => {
+      const at = _trivola_web_icon(size);
+      return new Uint8ClampedArray(HEAPU8.slice(at, at + size * size * 4));
+    },
   };
   return Module["trivolaPage"].start(scale, input) ? 1 : 0;
 });
@@ -177,3 +184,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trivola_web_pointer_move(int x, int y) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void trivola_web_pointer_cancel() { trivola::pointer_cancel(); }
+
+// The program's icon for the page's tab, as RGBA bytes; valid until the
+// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* trivola_web_icon(int size) {
+  static std::vector<std::uint8_t> rgba;
+  const std::vector<std::uint32_t> argb = trivola::icon_argb(size);
+  rgba.clear();
+  for (const std::uint32_t p : argb)
+    for (const int shift : {16, 8, 0, 24}) rgba.push_back(static_cast<std::uint8_t>(p >> shift));
+  return rgba.data();
+}
