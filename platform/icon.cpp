@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "platform/shapes.h"
 
@@ -45,24 +44,24 @@ ScreenRect draw_icon(int size) {
   return ScreenRect{0, 0, size, size};
 }
 
-std::vector<std::uint32_t> icon_argb(int size) {
+void icon_argb(int size, std::uint32_t* argb) {
   size = std::clamp(size, kMinIconSize, kMaxIconSize);
-  // Drawn on the screen, which gets back what it held, and what it had
-  // changed since it was last shown.
-  const auto saved = std::make_unique<Framebuffer>(framebuffer());
+  // Drawn on the screen, whose square under the icon gets back what it
+  // held, and the screen what it had changed since it was last shown.
+  static std::uint8_t saved[kMaxIconSize * kMaxIconSize];
+  Framebuffer& screen = framebuffer();
+  const auto row = [&](int y) { return screen.data() + static_cast<std::size_t>(y) * kScreenWidth; };
+  for (int y = 0; y < size; ++y) std::copy(row(y), row(y) + size, saved + y * size);
   const ScreenRect changed = changed_rect();
   draw_icon(size);
-  std::vector<std::uint32_t> pixels;
-  pixels.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const int index = get_pixel(x, y);
-      pixels.push_back(index == kIconBackground ? 0u : 0xFF000000u | kVgaPalette[static_cast<std::size_t>(index)]);
+      const int index = row(y)[x];
+      *argb++ = index == kIconBackground ? 0u : 0xFF000000u | kVgaPalette[static_cast<std::size_t>(index)];
     }
-  framebuffer() = *saved;
+  for (int y = 0; y < size; ++y) std::copy(saved + y * size, saved + (y + 1) * size, row(y));
   clear_changed();
   if (!changed.empty()) mark_changed(changed.x0, changed.y0, changed.x1, changed.y1);
-  return pixels;
 }
 
 }  // namespace trivola

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/framebuffer.h"
 
@@ -21,7 +20,7 @@ constexpr int kMaxIconSize = 256;
 ScreenRect draw_icon(int size);
 
 // The icon as 0xAARRGGBB pixels, row by row, see-through where it is not
-// drawn; the screen is left as it was.
-std::vector<std::uint32_t> icon_argb(int size);
+// drawn, into argb[0 .. size * size); the screen is left as it was.
+void icon_argb(int size, std::uint32_t* argb);
 
 }  // namespace trivola

@@ -29,6 +29,12 @@ double luminance(std::uint32_t rgb) {
   return 0.2126 * linear(rgb >> 16) + 0.7152 * linear(rgb >> 8) + 0.0722 * linear(rgb);
 }
 
+std::vector<std::uint32_t> icon_argb(int size) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+  trivola::icon_argb(size, out.data());
+  return out;
+}
+
 // The contrast ratio of two colours, 1 (none) to 21 (black on white).
 double contrast(std::uint32_t a, std::uint32_t b) {
   const double la = luminance(a), lb = luminance(b);

@@ -354,7 +354,8 @@ TEST_P(WindowFullscreen, TheWindowCarriesTheProgramsIcon) {
   EXPECT_GE(size, 64) << "too small for a panel to shrink from";
   ASSERT_EQ(icon[1], icon[0]);
   ASSERT_GE(icon.size(), 2 + static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-  const std::vector<std::uint32_t> drawn = icon_argb(size);
+  std::vector<std::uint32_t> drawn(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+  icon_argb(size, drawn.data());
   int differ = 0;
   for (std::size_t i = 0; i < drawn.size(); ++i)
     if ((icon[2 + i] & 0xFFFFFFFFu) != drawn[i]) ++differ;

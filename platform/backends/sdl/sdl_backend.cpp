@@ -61,7 +61,8 @@ void store_pixel(std::uint8_t* dst, std::uint32_t value, int bytes) {
 constexpr int kWindowIconSize = 64;
 
 void set_icon(SDL_Window* window) {
-  std::vector<std::uint32_t> pixels = icon_argb(kWindowIconSize);
+  std::vector<std::uint32_t> pixels(kWindowIconSize * kWindowIconSize);
+  icon_argb(kWindowIconSize, pixels.data());
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
                                                          kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;

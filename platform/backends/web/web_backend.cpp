@@ -5,8 +5,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "platform/backends/web/browser_keys.h"
 #include "platform/icon.h"
@@ -187,11 +187,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trivola_web_pointer_cancel() { trivola::poi
 
 // The program's icon for the page's tab, as RGBA bytes; valid until the
 // next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* trivola_web_icon(int size) {
-  static std::vector<std::uint8_t> rgba;
-  const std::vector<std::uint32_t> argb = trivola::icon_argb(size);
-  rgba.clear();
-  for (const std::uint32_t p : argb)
-    for (const int shift : {16, 8, 0, 24}) rgba.push_back(static_cast<std::uint8_t>(p >> shift));
-  return rgba.data();
+extern "C" EMSCRIPTEN_KEEPALIVE const void* trivola_web_icon(int size) {
+  static std::uint32_t pixels[64 * 64];
+  size = std::min(size, 64);
+  trivola::icon_argb(size, pixels);
+  // 0xAARRGGBB to the bytes R, G, B, A in memory.
+  for (int i = 0; i < size * size; ++i) {
+    const std::uint32_t p = pixels[i];
+    pixels[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+  }
+  return pixels;
 }

@@ -23,21 +23,20 @@
   const againButton = document.getElementById('again');
   const fullscreenButton = document.getElementById('fullscreen');
 
-  // The page's own words; the game's screens stay as the program draws them.
+  // The page's own words, in English as index.html has them and in
+  // Spanish; the game's screens stay as the program draws them.
+  const hint = document.getElementById('hint');
+  const about = document.getElementById('about');
+  const endedText = document.getElementById('ended-text');
   const kTexts = {
     en: {
-      keys: '<kbd>J</kbd> play, <kbd>I</kbd> instructions, <kbd>P</kbd> credits, <kbd>S</kbd> end; in a game ' +
-        '<kbd>F1</kbd>–<kbd>F7</kbd> drop a piece into columns 1 to 7, <kbd>F8</kbd> gives up.',
-      taps: 'Tap a menu item to choose it; in a game, tap a column to drop a piece into it, or “Salir F8” to give up.',
-      fullScreen: 'Full screen',
-      ended: 'The program has ended.',
-      again: 'Play again',
-      label: 'TRIVOLA 4, the game screen',
-      about: 'TRIVOLA 4, four in a row against the computer on a board of 6 rows and 7 columns, with Spanish ' +
-        'screens. At the main menu, J plays a game, I shows the instructions, P the credits and S ends the ' +
-        'program. In a game, F1 to F7 drop a white piece into columns 1 to 7 and F8 gives the game up; the ' +
-        'computer answers each move with a blue piece, and the result is written under the board. A click or ' +
-        'a tap on a menu item, a column or "Salir F8" does the same as its key.',
+      keys: hint.innerHTML,
+      taps: document.getElementById('taps').innerHTML,
+      fullScreen: fullscreenButton.textContent,
+      ended: endedText.textContent,
+      again: againButton.textContent,
+      label: canvas.getAttribute('aria-label'),
+      about: about.textContent,
     },
     es: {
       keys: '<kbd>J</kbd> jugar, <kbd>I</kbd> instrucciones, <kbd>P</kbd> programadores, <kbd>S</kbd> salir; en ' +
@@ -71,11 +70,11 @@
 
   function showTexts() {
     document.documentElement.lang = lang;
-    document.getElementById('hint').innerHTML = coarse && coarse.matches ? texts.taps : texts.keys;
-    document.getElementById('about').textContent = texts.about;
+    hint.innerHTML = coarse && coarse.matches ? texts.taps : texts.keys;
+    about.textContent = texts.about;
     canvas.setAttribute('aria-label', texts.label);
     fullscreenButton.textContent = texts.fullScreen;
-    document.getElementById('ended-text').textContent = texts.ended;
+    endedText.textContent = texts.ended;
     againButton.textContent = texts.again;
   }
   showTexts();
