@@ -155,26 +155,6 @@ TEST_F(WindowTest, ClosingTheWindowMidGameEndsAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - closed_at, 2s);
 }
 
-TEST_F(WindowTest, ShowsTheMenuAtTheLargestIntegerScaleThatFits) {
-  struct Case {
-    std::vector<std::string> args;
-    int width, height;
-  };
-  // The private screen is 1280x1024: scale 2 fits, 3 does not.
-  const std::vector<Case> cases = {{{}, 1280, 960}, {{"--scale", "1"}, 640, 480}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
-    const WindowId window = open_at_menu(c.args);
-    ASSERT_NE(window, 0u);
-    const auto size = x_.window_size(window);
-    ASSERT_TRUE(size);
-    EXPECT_EQ(size->first, c.width);
-    EXPECT_EQ(size->second, c.height);
-    ASSERT_TRUE(x_.close_window(window));
-    EXPECT_TRUE(game_.wait(10s).exited_with(0));
-  }
-}
-
 TEST_F(WindowTest, ResizedWindowIsLetterboxedAtIntegerScale) {
   const WindowId window = open_at_menu();
   ASSERT_NE(window, 0u);

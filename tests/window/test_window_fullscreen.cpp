@@ -316,13 +316,17 @@ TEST_P(WindowFullscreen, StartsFullScreenWhenAskedAndAltEnterGivesTheWindow) {
   EXPECT_TRUE(shows_screen(*image, *menu, &why)) << why;
 }
 
-TEST_P(WindowFullscreen, AScaleTooLargeForTheScreenIsReducedWithOneLine) {
+// The window at the largest whole-number scale that fits the screen (3
+// does not fit 1080 lines), the one asked for where it fits, and the
+// largest that fits, with one line, where it does not.
+TEST_P(WindowFullscreen, TheWindowsScaleFitsTheScreenAndOneTooLargeIsReducedWithOneLine) {
   struct Case {
     std::vector<std::string> args;
     int width, height;
     std::string err;
   };
   const Case cases[] = {
+      {{}, 1280, 960, ""},
       {{"--scale", "3"}, 1280, 960,
        "trivola4: --scale 3 needs a 1920x1440 window, larger than the screen's 1920x1080; using 2\n"},
       {{"--scale", "16"}, 1280, 960,
@@ -331,7 +335,7 @@ TEST_P(WindowFullscreen, AScaleTooLargeForTheScreenIsReducedWithOneLine) {
       {{"--scale", "1"}, 640, 480, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
+    SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
     const WindowId window = open(c.args);
     ASSERT_NE(window, 0u);
     const auto size = x_.window_size(window);
