@@ -86,10 +86,11 @@ bench-build:
 # entry, icons, manual page and documents. make package: a .deb, left in
 # build-dist/. Both build in build-dist/, linking the system's shared
 # libraries, as distributions require; the build/ that make run and make test
-# use links libpng, zlib and the C++ runtime statically.
+# use links libpng, zlib and the C++ runtime statically. This build is also
+# hardened as Debian's packages are (cmake/hardening.cmake).
 PREFIX ?= /usr/local
 DIST_BUILD ?= $(BUILD)-dist
-DIST_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_STATIC_LINK=OFF -DTRIVOLA_TESTS=OFF
+DIST_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_STATIC_LINK=OFF -DTRIVOLA_HARDEN=ON -DTRIVOLA_TESTS=OFF
 
 dist-build:
 	@$(call configure_in,$(DIST_BUILD),$(DIST_FLAGS))

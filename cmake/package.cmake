@@ -13,9 +13,10 @@ set(CPACK_PACKAGE_VENDOR "trivola4 developers")
 set(CPACK_PACKAGE_CONTACT "trivola4 developers <trivola4@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The same on every machine, whatever the umask.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The same on every machine, whatever the umask: the install rules set
+# every mode (cmake/install.cmake), the folders CPack makes are 0755, and
+# what packaging/debian_layout.cmake adds it sets itself.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${TRIVOLA_PROGRAM_PERMISSIONS})
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row against the computer, as a 1990s PC game")
 # CPack puts the summary above this as the description's first line.

@@ -3,9 +3,12 @@
 # stay those of any other install.
 #   - A game's program lives in /usr/games (policy 11.11).
 #   - The package's documents include its changelog, compressed.
+# What is made here gets its mode here, as the install rules set theirs:
+# the umask of whoever builds the package has no say.
 set(root "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 
 file(MAKE_DIRECTORY "${root}/games")
+file(CHMOD "${root}/games" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(RENAME "${root}/bin/trivola4" "${root}/games/trivola4")
 file(GLOB left "${root}/bin/*")
 if(NOT left)
@@ -19,3 +22,4 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "could not compress packaging/changelog")
 endif()
+file(CHMOD "${root}/share/doc/trivola4/changelog.gz" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

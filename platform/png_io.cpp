@@ -3,10 +3,8 @@
 #include <png.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace trivola {
@@ -74,56 +72,29 @@ bool encode(std::FILE* file, const Framebuffer& fb, const ScreenRect& area, int 
 
 }  // namespace
 
-bool write_png_atomically(const std::string& path, const Framebuffer& fb, std::string& error) {
+WriteOutcome write_png_atomically(const std::string& path, const Framebuffer& fb, std::string& error) {
   return write_png_area_atomically(path, fb, kWholeScreen, std::nullopt, error);
 }
 
-bool write_png_area_atomically(const std::string& path, const Framebuffer& fb, const ScreenRect& area,
-                               std::optional<int> transparent, std::string& error) {
-  namespace fs = std::filesystem;
+WriteOutcome write_png_area_atomically(const std::string& path, const Framebuffer& fb, const ScreenRect& area,
+                                       std::optional<int> transparent, std::string& error) {
   if (area.empty() || area.x0 < 0 || area.y0 < 0 || area.x1 > kScreenWidth || area.y1 > kScreenHeight) {
     error = "the area is not a part of the screen";
-    return false;
+    return WriteOutcome::failed;
   }
   if (transparent && (*transparent < 0 || *transparent > 15)) {
     error = "the see-through colour is not one of the 16";
-    return false;
+    return WriteOutcome::failed;
   }
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  // A short name of its own, so that a name as long as the file system
-  // allows for the picture is still one for the temporary file.
-  const std::string temp =
-      (fs::path(path).parent_path() / (".trivola4-" + std::to_string(stamp) + ".part")).string();
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) {
-    error = std::strerror(errno);
-    return false;
-  }
-  PngMessage message;
-  bool ok = encode(file, fb, area, transparent.value_or(-1), message);
-  if (!ok) error = message.text[0] ? message.text : "cannot encode the picture";
-  if (std::fflush(file) != 0 && ok) {
-    error = std::strerror(errno);
-    ok = false;
-  }
-  if (std::ferror(file) && ok) {
-    error = "write error";
-    ok = false;
-  }
-  if (std::fclose(file) != 0 && ok) {
-    error = std::strerror(errno);
-    ok = false;
-  }
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temp, path, ec);
-    if (ec) {
-      error = ec.message();
-      ok = false;
-    }
-  }
-  if (!ok) fs::remove(temp, ec);
-  return ok;
+  return replace_file(
+      path,
+      [&](std::FILE* file, std::string& reason) {
+        PngMessage message;
+        if (encode(file, fb, area, transparent.value_or(-1), message)) return true;
+        reason = message.text[0] ? message.text : "cannot encode the picture";
+        return false;
+      },
+      error);
 }
 
 namespace {

@@ -6,19 +6,22 @@
 #include <string>
 
 #include "platform/framebuffer.h"
+#include "platform/replace_file.h"
 
 namespace trivola {
 
-// Writes to a temporary file beside `path`, then renames it into place, so
-// that `path` is either the whole picture or untouched. On failure returns
-// false with the reason in `error` and leaves no file behind.
-bool write_png_atomically(const std::string& path, const Framebuffer& fb, std::string& error);
+// Writes to a temporary file beside `path`, then renames it into place
+// (platform/replace_file.h: links followed, permissions kept, anything but
+// a regular file refused), so that `path` is either the whole picture or
+// untouched. Anything but `written` leaves the reason in `error` and no
+// file behind.
+WriteOutcome write_png_atomically(const std::string& path, const Framebuffer& fb, std::string& error);
 
 // The same for the part `area` of the screen (within it, not empty), as a
 // picture of that size; pixels of colour `transparent`, when given, are
 // see-through. The build draws the program's icons with it.
-bool write_png_area_atomically(const std::string& path, const Framebuffer& fb, const ScreenRect& area,
-                               std::optional<int> transparent, std::string& error);
+WriteOutcome write_png_area_atomically(const std::string& path, const Framebuffer& fb, const ScreenRect& area,
+                                       std::optional<int> transparent, std::string& error);
 
 // Reads a 640x480 PNG whose every pixel is one of the 16 VGA colours back
 // into palette indices; nullopt (with the reason) otherwise.

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/click_regions.h"
+#include "platform/standard_streams.h"
 #include "platform/test_hooks.h"
 
 namespace trivola {
@@ -45,14 +46,13 @@ void wait_on_backend(Backend& backend, std::optional<SteadyTime> deadline) {
 void require_graphics() {
   if (runtime().graphics_ready) return;
   std::fputs("\nBGI Error: Graphics not initialized (use 'initgraph')\n\n", stdout);
-  std::fflush(stdout);
-  std::exit(255);
+  std::exit(status_after_output(255));
 }
 
 void finish(int status) {
   Runtime& rt = runtime();
   if (rt.config.at_end) status = rt.config.at_end(framebuffer(), status);
-  std::fflush(stdout);
+  status = status_after_output(status);
   rt.config.backend.reset();
   std::exit(status);
 }

@@ -6,7 +6,7 @@
 set -euo pipefail
 exe=${1:?usage: make-golden.sh TRIVOLA4 GOLDEN_DIR}
 dir=${2:?usage: make-golden.sh TRIVOLA4 GOLDEN_DIR}
-clock=1700000000   # the tests use the same
+clock=1700000000   # kReferenceClock (tests/support/scripted_run.h), as the tests use
 for keys in "$dir"/*.keys; do
   name=$(basename "$keys" .keys)
   "$exe" --headless --clock "$clock" --keys "$keys" --screenshot "$dir/$name.png"

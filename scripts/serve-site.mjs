@@ -4,9 +4,13 @@
 //
 //   node scripts/serve-site.mjs FOLDER [PORT] [--prefix /some/path/]
 //
-// Prints the address. Only GET and HEAD, only files inside FOLDER.
+// Prints the address. Only GET and HEAD, only regular files whose real
+// path (every link followed) is inside FOLDER. A PORT that is no number
+// from 0 to 65535 (0: any free one), or one in use, is one line on
+// standard error and status 1.
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { constants } from 'node:fs';
+import { open, realpath, stat } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -20,16 +24,41 @@ const kTypes = {
   '.json': 'application/json',
 };
 
+// The bytes of the regular file at `file`, when its real path is inside
+// `root` (itself a real path); null for anything else: a link leading out,
+// a directory, a FIFO (opened without waiting for a writer), a device.
+async function readInside(root, file) {
+  const real = await realpath(file);
+  if (real !== root && !real.startsWith(root + sep)) return null;
+  const handle = await open(real, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
+  try {
+    if (!(await handle.stat()).isFile()) return null;
+    return await handle.readFile();
+  } finally {
+    await handle.close();
+  }
+}
+
 // Starts serving `folder` under `prefix` (which starts and ends with '/').
 // Resolves to { server, url } once it listens; port 0 picks a free one.
-export function serveSite(folder, { port = 0, prefix = '/' } = {}) {
-  const root = resolve(folder);
+export async function serveSite(folder, { port = 0, prefix = '/' } = {}) {
+  const root = await realpath(resolve(folder));
   const server = createServer(async (request, response) => {
-    const send = (status, body, type = 'text/plain; charset=utf-8') => {
-      response.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-cache' });
-      response.end(request.method === 'HEAD' ? undefined : body);
+    // A length on every answer, HEAD's too, rather than a chunked one; and
+    // the type as sent, never guessed from the bytes.
+    const send = (status, body, type = 'text/plain; charset=utf-8', headers = {}) => {
+      const bytes = typeof body === 'string' ? Buffer.from(body) : body;
+      response.writeHead(status, {
+        'Content-Type': type,
+        'Content-Length': bytes.length,
+        'Cache-Control': 'no-cache',
+        'X-Content-Type-Options': 'nosniff',
+        ...headers,
+      });
+      response.end(request.method === 'HEAD' ? undefined : bytes);
     };
-    if (request.method !== 'GET' && request.method !== 'HEAD') return send(405, 'method not allowed\n');
+    if (request.method !== 'GET' && request.method !== 'HEAD')
+      return send(405, 'method not allowed\n', undefined, { Allow: 'GET, HEAD' });
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -41,7 +70,8 @@ export function serveSite(folder, { port = 0, prefix = '/' } = {}) {
     if (file !== root && !file.startsWith(root + sep)) return send(404, 'not found\n');
     try {
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
-      const body = await readFile(file);
+      const body = await readInside(root, file);
+      if (!body) return send(404, 'not found\n');
       return send(200, body, kTypes[extname(file)] || 'application/octet-stream');
     } catch {
       return send(404, 'not found\n');
@@ -69,12 +99,22 @@ if (import.meta.url === pathToFileURL(process.argv[1] || '').href) {
     console.error('usage: node scripts/serve-site.mjs FOLDER [PORT] [--prefix /path/]');
     process.exit(2);
   }
+  if (!/^[0-9]{1,5}$/.test(port) || Number(port) > 65535) {
+    console.error(`serve-site: ${JSON.stringify(port)} is not a port number from 0 to 65535`);
+    process.exit(1);
+  }
   try {
     await stat(join(folder, 'index.html'));
   } catch {
     console.error(`serve-site: ${folder} has no index.html (run make web first)`);
     process.exit(1);
   }
-  const { url } = await serveSite(folder, { port: Number(port), prefix });
-  console.log(`Serving ${folder} at ${url} (Ctrl+C stops)`);
+  try {
+    const { url } = await serveSite(folder, { port: Number(port), prefix });
+    console.log(`Serving ${folder} at ${url} (Ctrl+C stops)`);
+  } catch (error) {
+    const why = error.code === 'EADDRINUSE' ? 'it is in use' : error.code === 'EACCES' ? 'permission denied' : error.message;
+    console.error(`serve-site: cannot listen on port ${port}: ${why}`);
+    process.exit(1);
+  }
 }

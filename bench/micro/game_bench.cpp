@@ -8,26 +8,36 @@
 #include "game/computer.h"
 #include "game/lines.h"
 #include "micro/games.h"
-#include "micro/headless.h"
 #include "platform/test_hooks.h"
+#include "support/scripted_run.h"
 
 namespace trivola::bench {
 namespace {
 
+using test::ScriptedRun;
+using test::ScriptedRunOptions;
+
+// Headless on the reference clock, counting nothing.
+ScriptedRunOptions quiet() {
+  ScriptedRunOptions options;
+  options.count_delays = false;
+  return options;
+}
+
 // Menu, board, every drop drawn, the result line: the program from start to
 // the key after the result, on the virtual clock.
-void BM_WholeGame(benchmark::State& state, const char* keys, int expected_stat) {
-  const std::vector<std::uint8_t> script = key_codes(keys);
+void BM_WholeGame(benchmark::State& state, std::vector<std::uint8_t> (*game)(), int expected_stat) {
+  const std::vector<std::uint8_t> script = game();
   for (auto _ : state) {
-    start_headless(script);
-    run_program_until_script_ends();
+    ScriptedRun run(script, quiet());
+    run.run_main();
   }
   if (stat != expected_stat) state.SkipWithError("the game did not end as expected");
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("games");
 }
-BENCHMARK_CAPTURE(BM_WholeGame, tie_42_pieces, kTieGame, 1);
-BENCHMARK_CAPTURE(BM_WholeGame, human_wins_15_pieces, kHumanWinsGame, 3);
+BENCHMARK_CAPTURE(BM_WholeGame, tie_42_pieces, tie_game, 1);
+BENCHMARK_CAPTURE(BM_WholeGame, human_wins_15_pieces, human_wins_game, 3);
 
 // pc() as the game calls it: choosing the column and drawing the drop, on
 // boards from the middle of a real game. Each call starts from the same
@@ -35,7 +45,10 @@ BENCHMARK_CAPTURE(BM_WholeGame, human_wins_15_pieces, kHumanWinsGame, 3);
 // which the drawings' virtual delays move on, so such a figure is an
 // average over columns.
 void BM_ComputerMove(benchmark::State& state) {
-  const Board board = tie_game_board(static_cast<int>(state.range(0)));
+  // The game played up to there, its platform kept for the moves.
+  ScriptedRun run(tie_game_start(static_cast<int>(state.range(0))), quiet());
+  run.run_main();
+  const Board board = board_now();
   std::int64_t drawings = 0;
   set_delay_observer([&drawings](unsigned) { ++drawings; });
   for (auto _ : state) {
@@ -57,7 +70,10 @@ BENCHMARK(BM_ComputerMove)->Arg(3)->Arg(8)->Arg(14)->ArgName("after_moves");
 // One call on every cell of a mid-game board, for both sides.
 template <int (*Pattern)(int, int, int)>
 void BM_LinePattern(benchmark::State& state) {
-  put_board(tie_game_board(8));
+  {
+    ScriptedRun run(tie_game_start(8), quiet());
+    run.run_main();
+  }
   for (auto _ : state) {
     for (int ti = 1; ti <= 2; ++ti)
       for (int l = 0; l < kFilas; ++l)

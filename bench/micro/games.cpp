@@ -1,23 +1,24 @@
 #include "micro/games.h"
 
-#include <sstream>
-#include <vector>
+#include <algorithm>
+#include <cstddef>
 
-#include "micro/headless.h"
+#include "support/scripted_run.h"
 
 namespace trivola::bench {
 
-const char* const kTieGame = "j F4 F2 F1 F5 F6 F7 F7 F1 F6 F5 F1 F4 F3 F3 F3 F2 F3 F4 F5 F2 F7 F1";
-const char* const kHumanWinsGame = "j F2 F5 F7 F3 F5 F3 F5 F4";
+std::vector<std::uint8_t> tie_game() { return test::golden_script("game_tie"); }
 
-Board tie_game_board(int moves) {
-  std::istringstream tokens(kTieGame);
-  std::string token, text;
-  tokens >> token;  // "j"
-  text = token;
-  for (int i = 0; i < moves && tokens >> token; ++i) text += " " + token;
-  start_headless(key_codes(text));
-  run_program_until_script_ends();
+std::vector<std::uint8_t> human_wins_game() { return test::golden_script("game_human_wins"); }
+
+std::vector<std::uint8_t> tie_game_start(int moves) {
+  // J, then two codes for each move's F-key.
+  std::vector<std::uint8_t> codes = tie_game();
+  codes.resize(std::min(codes.size(), static_cast<std::size_t>(1 + 2 * moves)));
+  return codes;
+}
+
+Board board_now() {
   Board b{};
   for (int r = 0; r < kFilas; ++r)
     for (int c = 0; c < kColumnas; ++c) b[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = tabla[r][c];

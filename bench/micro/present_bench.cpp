@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "micro/headless.h"
+#include "platform/backends/sdl/sdl_backend.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "screens/board_geometry.h"
-#include "screens/screens.h"
-#include "platform/backends/sdl/sdl_backend.h"
 #include "platform/sharp_scaler.h"
+#include "screens/screens.h"
+#include "support/scripted_run.h"
 
 namespace trivola::bench {
 namespace {
@@ -27,7 +27,7 @@ enum class Change { kWholeFrame, kOneDisc, kNothing };
 
 // Two frames that differ by `change`, drawn by the game's own routines.
 std::pair<Framebuffer, Framebuffer> frame_pair(Change change) {
-  start_headless();
+  test::ScriptedRun run;
   tablero();
   Framebuffer a = framebuffer();
   Framebuffer b = a;

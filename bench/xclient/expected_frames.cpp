@@ -1,23 +1,13 @@
+// The platform's headers first: Xlib.h (through expected_frames.h) defines
+// KeyPress, a name of the platform's, as a macro.
+#include "support/headless_screen.h"
+
 #include "xclient/expected_frames.h"
-
-#include <fstream>
-
-#include "platform/png_io.h"
 
 namespace trivola::bench {
 
-std::optional<Picture> trivola_screen(const std::string& exe, const std::string& keys, const std::string& work_dir,
-                                      std::string& error) {
-  const std::string keys_path = work_dir + "/expected.keys";
-  const std::string png_path = work_dir + "/expected.png";
-  std::ofstream(keys_path) << keys << "\n";
-  const int status = run_to_end({exe, "--headless", "--keys", keys_path, "--screenshot", png_path},
-                                work_dir + "/expected.log");
-  if (status != 0) {
-    error = exe + " --headless exited with " + std::to_string(status);
-    return std::nullopt;
-  }
-  const std::optional<Framebuffer> fb = read_png_screen(png_path, error);
+std::optional<Picture> trivola_screen(const std::string& exe, const std::string& keys, std::string& error) {
+  const std::optional<Framebuffer> fb = test::headless_screen(exe, keys, test::kReferenceClock, &error);
   if (!fb) return std::nullopt;
   Picture p{kScreenWidth, kScreenHeight, {}};
   p.pixels.reserve(fb->size());

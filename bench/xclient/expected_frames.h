@@ -11,8 +11,7 @@ namespace trivola::bench {
 
 // Runs `exe` headless on `keys` (key-script text) and returns the screen it
 // ends on, as a 640x480 picture; nullopt with the reason in `error`.
-std::optional<Picture> trivola_screen(const std::string& exe, const std::string& keys, const std::string& work_dir,
-                                      std::string& error);
+std::optional<Picture> trivola_screen(const std::string& exe, const std::string& keys, std::string& error);
 
 Picture solid_picture(int width, int height, std::uint32_t rgb);
 

@@ -1,10 +1,11 @@
 #include "xclient/micro_results.h"
 
-#include "xclient/child_process.h"
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+
+#include "support/process.h"
 
 namespace trivola::bench {
 
@@ -60,16 +61,16 @@ std::string argument_text(const std::string& name) {
 std::vector<MicroResult> run_micro_bench(const std::string& exe, const std::string& log_path, bool quick) {
   // Five short repetitions, reported by their median: one busy moment on a
   // shared machine moves a mean, not a median.
-  std::string command = shell_quote(exe) + " --table --benchmark_repetitions=" + (quick ? "1" : "5") +
-                        " --benchmark_report_aggregates_only=true --benchmark_min_time=" + (quick ? "0.05" : "0.2");
-  command += " 2>>" + shell_quote(log_path);
+  test::ProcessOptions options;
+  options.err_log = log_path;
+  options.timeout = std::chrono::hours(1);
+  const test::ProcessResult run = test::run(
+      {exe, "--table", std::string("--benchmark_repetitions=") + (quick ? "1" : "5"),
+       "--benchmark_report_aggregates_only=true", std::string("--benchmark_min_time=") + (quick ? "0.05" : "0.2")},
+      options);
   std::vector<MicroResult> out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, pipe)) {
-    std::string line(buf);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);
     MicroResult r;
     std::string rate;
@@ -82,7 +83,6 @@ std::vector<MicroResult> run_micro_bench(const std::string& exe, const std::stri
       r.per_second = std::strtod(rate.c_str(), nullptr);
     out.push_back(r);
   }
-  pclose(pipe);
   return out;
 }
 

@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_run.h"
+#include "support/xvfb_server.h"
 #include "xclient/expected_frames.h"
 #include "xclient/micro_results.h"
 #include "xclient/sessions.h"
 #include "xclient/stats.h"
 #include "xclient/table.h"
 #include "xclient/web_results.h"
-#include "xclient/xvfb_server.h"
 
 namespace trivola::bench {
 namespace {
@@ -258,22 +259,22 @@ int run(int argc, char** argv) {
     progress("no real-time priority for the observer (needs CAP_SYS_NICE): timestamps may come late under load");
 
   std::string error;
-  const auto menu = trivola_screen(TRIVOLA_EXE, "", logs, error);
+  const auto menu = trivola_screen(TRIVOLA_EXE, "", error);
   if (!menu) fail("menu picture: " + error);
-  const auto credits = trivola_screen(TRIVOLA_EXE, "p", logs, error);
+  const auto credits = trivola_screen(TRIVOLA_EXE, "p", error);
   if (!credits) fail("credits picture: " + error);
 
   ProgramSpec trivola{"trivola4", {TRIVOLA_EXE}, *menu, *credits, XK_p, XK_space};
-  // The clock fixed as in the reference screenshots: the computer's random
-  // columns repeat, so the tie game below is played out in full.
-  ProgramSpec trivola_fixed_clock = trivola;
-  trivola_fixed_clock.argv = {TRIVOLA_EXE, "--clock", "1700000000"};
+  // The clock of the reference screenshots: the computer's random columns
+  // repeat, so the tie game below is played out in full.
+  ProgramSpec trivola_reference_clock = trivola;
+  trivola_reference_clock.argv = {TRIVOLA_EXE, "--clock", std::to_string(test::kReferenceClock)};
   ProgramSpec baseline{"baseline", {BASELINE_EXE}, solid_picture(640, 480, 0x0000AA), solid_picture(640, 480, 0xAAAAAA),
                        XK_p, XK_space};
 
-  XvfbServer server;
+  test::XvfbServer server;
   // Large enough for scale 1 only, so both windows are 640x480.
-  if (!server.start(1024, 768, logs + "/xvfb.log", error)) fail(error);
+  if (!server.start(error, 1024, 768, 24, logs + "/xvfb.log")) fail(error);
   ScreenWatch watch;
   if (!watch.open(server.display(), error)) fail(error);
   progress("Xvfb on " + server.display() + "; logs in " + logs);
@@ -285,8 +286,8 @@ int run(int argc, char** argv) {
 
   Results tr, base;
   auto session_of = [&](const ProgramSpec& program, Results& results, int run) {
-    Session session(watch, program, logs + "/" + program.name + ".log", server.pid());
-    const auto s = session.start(server.display(), error);
+    Session session(watch, program, logs + "/" + program.name + ".log", server);
+    const auto s = session.start(error);
     if (!s) fail(error);
     if (run < 0) return;  // warm-up: file cache, server
     results.map_ms.push_back(s->map_ms);
@@ -315,13 +316,13 @@ int run(int argc, char** argv) {
   }
   {
     progress("trivola4: a whole game (the tie game of tests/golden)");
-    Session session(watch, trivola_fixed_clock, logs + "/trivola4.log", server.pid());
-    if (!session.start(server.display(), error)) fail(error);
-    // F4 F2 F1 F5 F6 F7 F7 F1 F6 F5 F1 F4 F3 F3 F3 F2 F3 F4 F5 F2 F7, then
-    // any key once the board is full.
-    const int columns[] = {4, 2, 1, 5, 6, 7, 7, 1, 6, 5, 1, 4, 3, 3, 3, 2, 3, 4, 5, 2, 7, 1};
+    Session session(watch, trivola_reference_clock, logs + "/trivola4.log", server);
+    if (!session.start(error)) fail(error);
+    // Its F-keys (a 0 and a scan code each) after the J, which play_game
+    // types itself.
+    const std::vector<std::uint8_t> codes = test::golden_script("game_tie");
     std::vector<unsigned long> moves;
-    for (int c : columns) moves.push_back(XK_F1 + static_cast<unsigned long>(c - 1));
+    for (std::size_t i = 2; i < codes.size(); i += 2) moves.push_back(XK_F1 + (codes[i] - 0x3Bul));
     tr.game = session.play_game(moves);
   }
   watch.close();

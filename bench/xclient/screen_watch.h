@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "xclient/child_process.h"
+#include "xclient/proc_status.h"
 
 namespace trivola::bench {
 

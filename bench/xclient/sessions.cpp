@@ -37,20 +37,25 @@ Rect Session::window_area(const Rect& root_area) const {
   return {root_area.x - window_.x, root_area.y - window_.y, root_area.w, root_area.h};
 }
 
-std::optional<Startup> Session::start(const std::string& display, std::string& error) {
+std::optional<Startup> Session::start(std::string& error) {
   watch_.discard_pending();
-  child_ = spawn(program_.argv, {{"DISPLAY", display}}, log_path_);
-  if (child_.pid <= 0) {
-    error = "cannot start " + program_.argv[0];
+  test::ProcessOptions options;
+  options.env = server_.env();
+  options.out_log = log_path_;
+  options.err_log = log_path_;
+  child_ = test::Process::start(program_.argv, options);
+  if (!child_.running()) {
+    error = "cannot start " + program_.argv[0] + ": " + child_.error();
     return std::nullopt;
   }
-  const auto deadline = child_.started + std::chrono::seconds(10);
+  const auto started = child_.started();
+  const auto deadline = started + std::chrono::seconds(10);
   Startup s;
   while (auto e = watch_.next(deadline)) {
     if (e->kind == ScreenEvent::kMapped && e->area.w >= program_.first.width && e->area.h >= program_.first.height) {
       window_ = e->area;
       window_id_ = e->window;
-      s.map_ms = ms_between(child_.started, e->at);
+      s.map_ms = ms_between(started, e->at);
       break;
     }
   }
@@ -67,10 +72,10 @@ std::optional<Startup> Session::start(const std::string& display, std::string& e
     error = program_.name + ": the expected first frame never appeared";
     return std::nullopt;
   }
-  s.frame_ms = ms_between(child_.started, *shown);
+  s.frame_ms = ms_between(started, *shown);
   // Whatever start-up still does (an expose redraw) is over by then.
   watch_.settle(milliseconds(300), Clock::now() + std::chrono::seconds(3));
-  const auto status = read_status(child_.pid);
+  const auto status = read_status(child_.pid());
   if (!status) {
     error = program_.name + ": no /proc status (did it end?)";
     return std::nullopt;
@@ -83,15 +88,15 @@ std::optional<Startup> Session::start(const std::string& display, std::string& e
 
 Idle Session::idle(double seconds) {
   Idle out;
-  const auto cpu0 = cpu_ms(child_.pid);
-  const auto ns0 = on_cpu_ns(child_.pid);
-  const auto st0 = read_status(child_.pid);
+  const auto cpu0 = cpu_ms(child_.pid());
+  const auto ns0 = on_cpu_ns(child_.pid());
+  const auto st0 = read_status(child_.pid());
   const auto t0 = Clock::now();
   const auto until = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   watch_.settle(until - t0 + milliseconds(1), until);
-  const auto cpu1 = cpu_ms(child_.pid);
-  const auto ns1 = on_cpu_ns(child_.pid);
-  const auto st1 = read_status(child_.pid);
+  const auto cpu1 = cpu_ms(child_.pid());
+  const auto ns1 = on_cpu_ns(child_.pid());
+  const auto st1 = read_status(child_.pid());
   out.seconds = ms_between(t0, Clock::now()) / 1000.0;
   if (cpu0 && cpu1) out.cpu_ms = *cpu1 - *cpu0;
   if (ns0 && ns1) out.on_cpu_ms = static_cast<double>(*ns1 - *ns0) / 1e6;
@@ -102,8 +107,8 @@ Idle Session::idle(double seconds) {
 Latency Session::key_latency(int tries) {
   Latency out;
   for (int i = 0; i < tries; ++i) {
-    const auto program0 = on_cpu_ns(child_.pid);
-    const auto server0 = on_cpu_ns(server_);
+    const auto program0 = on_cpu_ns(child_.pid());
+    const auto server0 = on_cpu_ns(server_.pid());
     const auto t = watch_.tap(program_.key);
     const auto at = watch_.wait_for(window_, program_.after_key, t + std::chrono::seconds(2));
     if (!at) {
@@ -111,8 +116,8 @@ Latency Session::key_latency(int tries) {
       break;
     }
     out.forward_ms.push_back(ms_between(t, *at));
-    const auto program1 = on_cpu_ns(child_.pid);
-    const auto server1 = on_cpu_ns(server_);
+    const auto program1 = on_cpu_ns(child_.pid());
+    const auto server1 = on_cpu_ns(server_.pid());
     if (program0 && program1) out.program_cpu_ms.push_back(static_cast<double>(*program1 - *program0) / 1e6);
     // The server's share includes reading the screen back for this client.
     if (server0 && server1) out.server_cpu_ms.push_back(static_cast<double>(*server1 - *server0) / 1e6);

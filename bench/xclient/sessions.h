@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "xclient/child_process.h"
+#include "support/process.h"
+#include "support/xvfb_server.h"
+#include "xclient/proc_status.h"
 #include "xclient/screen_watch.h"
 
 namespace trivola::bench {
@@ -65,15 +67,15 @@ struct WholeGame {
 
 class Session {
  public:
-  // `server` is the X server's process, whose CPU time is counted too.
-  Session(ScreenWatch& watch, const ProgramSpec& program, const std::string& log_path, pid_t server)
+  // The program's window opens on `server`, whose CPU time is counted too.
+  Session(ScreenWatch& watch, const ProgramSpec& program, const std::string& log_path, const test::XvfbServer& server)
       : watch_(watch), program_(program), log_path_(log_path), server_(server) {}
-  ~Session() { stop(child_); }
+  ~Session() { child_.stop(std::chrono::seconds(1)); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   // Starts the program and waits for its first complete frame.
-  std::optional<Startup> start(const std::string& display, std::string& error);
+  std::optional<Startup> start(std::string& error);
   Idle idle(double seconds);
   Latency key_latency(int tries);
   // trivola4 only: 'j', then F1 into the empty first column.
@@ -89,8 +91,8 @@ class Session {
   ScreenWatch& watch_;
   const ProgramSpec& program_;
   std::string log_path_;
-  pid_t server_;
-  Child child_;
+  const test::XvfbServer& server_;
+  test::Process child_;
   Rect window_;
   Window window_id_ = 0;
 };

@@ -1,31 +1,29 @@
 #include "xclient/web_results.h"
 
-#include <cstdio>
+#include <chrono>
 #include <sstream>
 #include <vector>
 
-#include "xclient/child_process.h"
+#include "support/process.h"
 
 namespace trivola::bench {
 
 void add_web_rows(Table& table, const WebBench& bench, const std::string& log_path, bool quick) {
-  std::string command = shell_quote(bench.node) + " " + shell_quote(bench.script) + " --rows --site " +
-                        shell_quote(bench.site) + " --exe " + shell_quote(bench.exe);
-  if (quick) command += " --quick";
-  command += " 2>>" + shell_quote(log_path);
+  std::vector<std::string> argv = {bench.node, bench.script, "--rows", "--site", bench.site, "--exe", bench.exe};
+  if (quick) argv.push_back("--quick");
+  test::ProcessOptions options;
+  options.err_log = log_path;
+  options.timeout = std::chrono::hours(1);
+  const test::ProcessResult run = test::run(argv, options);
   std::vector<std::vector<std::string>> rows;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, pipe)) {
-      std::string line(buf);
-      if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (run.exited_with(0)) {
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
       std::istringstream fields(line);
       std::vector<std::string> row;
       for (std::string field; std::getline(fields, field, '\t');) row.push_back(field.empty() ? "-" : field);
       if (row.size() == 4) rows.push_back(row);
     }
-    const int status = pclose(pipe);
-    if (status != 0) rows.clear();
   }
   if (rows.empty()) {
     table.add("web: the browser benchmark failed (see " + log_path + ")", "error");

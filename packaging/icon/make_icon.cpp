@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   }
   const trivola::ScreenRect area = trivola::draw_icon(size);
   std::string error;
-  if (!trivola::write_png_area_atomically(argv[2], trivola::framebuffer(), area, trivola::kIconBackground, error)) {
+  if (trivola::write_png_area_atomically(argv[2], trivola::framebuffer(), area, trivola::kIconBackground, error) !=
+      trivola::WriteOutcome::written) {
     std::fprintf(stderr, "make_icon: %s: %s\n", argv[2], error.c_str());
     return 1;
   }

@@ -5,6 +5,7 @@
 
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/run.h"
+#include "platform/standard_streams.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "game/menu_loop.h"
 #include "shell/desktop/key_file.h"
@@ -24,16 +25,17 @@ int refuse(const std::string& line, const std::string& hint) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  trivola::prepare_standard_streams();
   const trivola::ParsedOptions parsed = trivola::parse_options(argc, argv);
   if (!parsed.ok) return refuse(parsed.error, trivola::kHelpHint);
   const trivola::Options& o = parsed.options;
   if (o.help) {
     std::fputs(trivola::help_text(), stdout);
-    return 0;
+    return trivola::status_after_output(0);
   }
   if (o.version) {
     std::printf("trivola4 %s\n", TRIVOLA_VERSION);
-    return 0;
+    return trivola::status_after_output(0);
   }
 
   trivola::RunConfig config;

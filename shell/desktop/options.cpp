@@ -2,20 +2,10 @@
 
 #include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "platform/escape.h"
+#include "platform/replace_file.h"
 #include "shell/option_values.h"
-
-#if defined(_WIN32)
-#include <io.h>
-#define TRIVOLA_ACCESS _access
-#define TRIVOLA_W_OK 2
-#else
-#include <unistd.h>
-#define TRIVOLA_ACCESS access
-#define TRIVOLA_W_OK W_OK
-#endif
 
 namespace trivola {
 
@@ -25,20 +15,13 @@ namespace {
 // newline, an escape sequence).
 std::string one_line(const std::string& message) { return escape_bytes(message, Escape::controls); }
 
-// The folder must exist and take new files: the picture is written there
-// only when the program ends, too late to tell the user.
+// The folder must exist and take new files, and the name must be a
+// regular file or none yet: the picture is written there only when the
+// program ends, too late to tell the user.
 std::string check_screenshot_path(const std::string& path) {
-  namespace fs = std::filesystem;
   if (path.empty()) return "--screenshot needs a file name";
-  const fs::path p(path);
-  if (!p.has_filename()) return "--screenshot " + path + ": not a file name";
-  std::error_code ec;
-  if (fs::is_directory(p, ec)) return "--screenshot " + path + ": is a directory";
-  fs::path folder = p.parent_path();
-  if (folder.empty()) folder = ".";
-  if (!fs::is_directory(folder, ec)) return "--screenshot " + path + ": folder " + folder.string() + " does not exist";
-  if (TRIVOLA_ACCESS(folder.string().c_str(), TRIVOLA_W_OK) != 0)
-    return "--screenshot " + path + ": folder " + folder.string() + " is not writable";
+  if (!std::filesystem::path(path).has_filename()) return "--screenshot " + path + ": not a file name";
+  if (auto problem = replace_problem(path); !problem.empty()) return "--screenshot " + path + ": " + problem;
   return "";
 }
 

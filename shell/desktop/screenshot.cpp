@@ -8,8 +8,12 @@ namespace trivola {
 
 int save_screenshot(const std::string& path, const Framebuffer& fb, int status) {
   std::string error;
-  if (write_png_atomically(path, fb, error)) return status;
+  const WriteOutcome outcome = write_png_atomically(path, fb, error);
+  if (outcome == WriteOutcome::written) return status;
   std::fprintf(stderr, "trivola4: cannot write screenshot %s: %s\n", path.c_str(), error.c_str());
+  // What the path names became something the program does not replace: the
+  // status of a usage error, as when it was so at the start.
+  if (outcome == WriteOutcome::refused) return 2;
   return status == 0 ? 1 : status;
 }
 

@@ -100,7 +100,7 @@ TEST_F(BadInput, KeyScriptsWithNulOrBrokenUtf8AreRefusedWithFileAndLine) {
   }
 }
 
-TEST_F(BadInput, HundredMegabyteScriptFileIsRefusedWithoutReadingIt) {
+TEST_F(BadInput, OversizedScriptFileIsRefusedWithoutReadingIt) {
   const std::string keys = (dir_ / "huge.keys").string();
   {
     // Sparse: 100 MB long, no disk used.
@@ -113,7 +113,7 @@ TEST_F(BadInput, HundredMegabyteScriptFileIsRefusedWithoutReadingIt) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
-TEST_F(BadInput, HundredMegabytesOnStandardInputStopAfterTheLimit) {
+TEST_F(BadInput, EndlessStandardInputStopsAtTheLimit) {
   PipedProgram program;
   std::string error;
   ASSERT_TRUE(program.start({"--keys", "-", "--screenshot", shot()}, error, "", without_display())) << error;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/menu_run.h"
+#include "support/scripted_run.h"
 #include "support/process.h"
 #include "shell/key_script.h"
 #include "platform/png_io.h"
@@ -40,7 +40,7 @@ class ProgramTest : public ::testing::Test {
 
   // Plays `keys` headless from standard input with the reference clock.
   ProcessResult play(const std::string& keys, const std::string& screenshot = "") const {
-    std::vector<std::string> argv = {TRIVOLA_EXE, "--headless", "--clock", std::to_string(kGoldenClock), "--keys", "-"};
+    std::vector<std::string> argv = {TRIVOLA_EXE, "--headless", "--clock", std::to_string(kReferenceClock), "--keys", "-"};
     if (!screenshot.empty()) {
       argv.push_back("--screenshot");
       argv.push_back(screenshot);
@@ -78,7 +78,7 @@ TEST_F(ProgramTest, ReferenceScreensMatchPixelForPixel) {
     if (entry.path().extension() != ".keys") continue;
     const std::string name = entry.path().stem().string();
     const std::string shot = path(name + ".png");
-    const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--clock", std::to_string(kGoldenClock), "--keys",
+    const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--clock", std::to_string(kReferenceClock), "--keys",
                                  entry.path().string(), "--screenshot", shot});
     ASSERT_TRUE(r.exited_with(0)) << name << ": " << r.describe();
     EXPECT_TRUE(matches_golden(shot, name)) << name;
@@ -102,7 +102,7 @@ TEST_F(ProgramTest, ScreenshotIsWrittenWholeWithNothingLeftBeside) {
 TEST_F(ProgramTest, KeyFilesWithCommentsAndCrlfAreRead) {
   const std::string keys = write("game.keys", "# a game\r\nj\r\nF2 F5 F7 F3 F5 F3 F5 F4  # a diagonal\r\n");
   const std::string shot = path("game.png");
-  const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--clock", std::to_string(kGoldenClock), "--keys", keys,
+  const ProcessResult r = run({TRIVOLA_EXE, "--headless", "--clock", std::to_string(kReferenceClock), "--keys", keys,
                                "--screenshot", shot});
   ASSERT_TRUE(r.exited_with(0)) << r.describe();
   EXPECT_TRUE(matches_golden(shot, "game_human_wins"));

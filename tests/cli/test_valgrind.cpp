@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "support/process.h"
 
 #include "support/sanitizers.h"
+#include "support/scripted_run.h"
 
 namespace trivola::test {
 namespace {
@@ -42,11 +42,6 @@ std::string long_session(int games) {
     if (g % 50 == 0) keys += "p x i x Down x\n";
   }
   return keys + "s\n";
-}
-
-bool running_in_ci() {
-  const char* ci = std::getenv("CI");
-  return ci && std::strcmp(ci, "true") == 0;
 }
 
 // The number after `label` in valgrind's report, -1 when it is missing.
@@ -79,7 +74,7 @@ TEST(Valgrind, LongHeadlessSessionHasNoMemoryErrorsOrLeaks) {
   const ProcessResult r = run({"valgrind", "--tool=memcheck", "--error-exitcode=99", "--leak-check=full",
                                "--show-leak-kinds=definite,indirect,possible",
                                "--errors-for-leak-kinds=definite,indirect,possible", "--log-file=" + log.string(),
-                               TRIVOLA_EXE, "--headless", "--clock", "1700000000", "--keys", keys.string(),
+                               TRIVOLA_EXE, "--headless", "--clock", std::to_string(kReferenceClock), "--keys", keys.string(),
                                "--screenshot", shot.string()},
                               options);
   std::ifstream in(log);

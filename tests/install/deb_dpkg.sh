@@ -44,7 +44,7 @@ exe=/usr/games/trivola4
 out=$("$exe" --version) && [ "$out" = "trivola4 $(dpkg-query -W -f '${Version}' trivola4)" ] &&
   echo "ok: $exe --version says the package's version ($out)" || bad "$exe --version says '$out'"
 
-clock=1700000000
+clock=1700000000  # the reference pictures' (kReferenceClock, tests/support/scripted_run.h)
 "$exe" --headless --clock "$clock" --keys "$keys" --screenshot "$tmp/installed.png" ||
   bad "the installed program failed to play $keys"
 "$built" --headless --clock "$clock" --keys "$keys" --screenshot "$tmp/built.png" ||

@@ -2,12 +2,15 @@
 # The .deb from `make package` passes lintian with no error, and its control
 # data is a real package's: Section games, a description, the version
 # the program prints, and a Depends line that names the package of every
-# shared library the program needs, as dpkg-shlibdeps found them.
+# shared library the program needs, as dpkg-shlibdeps found them. Built
+# under umask 000 (make_package.sh), every file and folder still has its
+# own mode, and the program is hardened: hardening-check passes it and
+# lintian has no hardening tag for it, not even an informational one.
 #   deb_lintian.sh DIST_BUILD_DIR VERSION
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 dist=$1 version=$2
-need_tools lintian dpkg-deb readelf ldconfig dpkg
+need_tools lintian dpkg-deb readelf ldconfig dpkg hardening-check
 deb=$dist/trivola4_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no package $deb"
 
@@ -17,12 +20,33 @@ failures=0
 bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # lintian warns on standard error that it runs as root; that is CI's way.
-if ! lintian --fail-on error "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err"; then
+if ! lintian --fail-on error --display-info "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err"; then
   cat "$tmp/lintian" "$tmp/lintian.err"
   bad "lintian found errors"
 else
   echo "ok: lintian finds no error"
   sed 's/^/    /' "$tmp/lintian"
+fi
+grep -q ' hardening-' "$tmp/lintian" && bad "lintian has hardening tags: $(grep ' hardening-' "$tmp/lintian" | tr '\n' ' ')" ||
+  echo "ok: lintian has no hardening tag"
+
+# Every file and folder of the package, with its mode and owner.
+expected_modes usr/games usr/share/doc/trivola4/changelog.gz | sed 's|$| root/root|' >"$tmp/expected_modes"
+dpkg-deb --fsys-tarfile "$deb" | tar -tv | awk '
+  function octal(s,   i, n, d) {  # rwxr-xr-x -> 755
+    n = ""
+    for (i = 0; i < 3; i++) {
+      d = (substr(s, 3 * i + 1, 1) == "r") * 4 + (substr(s, 3 * i + 2, 1) == "w") * 2 + (substr(s, 3 * i + 3, 1) != "-") * 1
+      n = n d
+    }
+    return n
+  }
+  { path = $6; sub(/^\.\//, "", path); sub(/\/$/, "", path); if (path != "" && path != ".") print octal(substr($1, 2)), path, $2 }' |
+  LC_ALL=C sort -k2 >"$tmp/packaged_modes"
+if diff -u "$tmp/expected_modes" "$tmp/packaged_modes"; then
+  echo "ok: every file and folder of the package has its mode (755 folders and the program, 644 files) and root's"
+else
+  bad "the package's files and folders or their modes are not the expected ones (- expected, + packaged)"
 fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -34,6 +58,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 dpkg-deb -x "$deb" "$tmp/root"
 exe=$tmp/root/usr/games/trivola4
 [ -x "$exe" ] || fail "the package has no usr/games/trivola4"
+if report=$(check_hardening "$exe" 2>&1); then
+  echo "ok: hardening-check passes the packaged program"
+else
+  bad "hardening-check finds the packaged program unhardened"
+fi
+printf '%s\n' "$report" | sed 's/^/    /'
 depends=$(field Depends)
 echo "Depends: $depends"
 # The libraries the program links, looked up as the loader would, and the

@@ -2,13 +2,15 @@
 # `make install PREFIX=/usr DESTDIR=<temporary>` installs exactly the game's
 # files, each of them valid for the tools that read it: the menu entry for
 # desktop-file-validate, the metainfo for appstreamcli, the manual page for
-# groff with every warning on, the icons as PNGs of their stated sizes; and
-# the README is the player's, with no link to a file that is not there.
+# groff with every warning on, the icons as PNGs of their stated sizes; the
+# README is the player's, with no link to a file that is not there; and,
+# installed under umask 000, every file and folder with the mode the install
+# rules set, the program hardened as Debian's are.
 #   install_tree.sh SOURCE_DIR DIST_BUILD_DIR VERSION
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 src=$1 dist=$2 version=$3
-need_tools make cmake desktop-file-validate appstreamcli groff file
+need_tools make cmake desktop-file-validate appstreamcli groff file hardening-check
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -16,23 +18,17 @@ root=$tmp/root
 id=org.example.trivola4
 sizes="16 32 48 64 128 256"
 
-user_make -C "$src" install DIST_BUILD="$dist" PREFIX=/usr DESTDIR="$root" >"$tmp/install.log" 2>&1 ||
+(umask 000 && user_make -C "$src" install DIST_BUILD="$dist" PREFIX=/usr DESTDIR="$root") >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; fail "make install failed"; }
 
-# Exactly these files: a missing one is a broken install, an extra one is
-# litter (or something the list here forgot).
-{
-  echo usr/bin/trivola4
-  echo usr/share/applications/$id.desktop
-  echo usr/share/doc/trivola4/NOTICE
-  echo usr/share/doc/trivola4/README.md
-  echo usr/share/doc/trivola4/copyright
-  for s in $sizes; do echo usr/share/icons/hicolor/${s}x$s/apps/$id.png; done
-  echo usr/share/man/man6/trivola4.6.gz
-  echo usr/share/metainfo/$id.metainfo.xml
-} | LC_ALL=C sort >"$tmp/expected"
-(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$tmp/installed"
-diff -u "$tmp/expected" "$tmp/installed" || fail "the install does not hold exactly the expected files (- missing, + extra)"
+# Exactly these files and folders, with these modes: a missing one is a
+# broken install, an extra one is litter (or something the list here
+# forgot), another mode is the umask's doing.
+expected_modes usr/bin >"$tmp/expected"
+(cd "$root" && find . -mindepth 1 -printf '%m %P\n' | LC_ALL=C sort -k2) >"$tmp/installed"
+diff -u "$tmp/expected" "$tmp/installed" ||
+  fail "the install does not hold exactly the expected files and folders with their modes (- expected, + installed)"
+echo "ok: every file and folder installed, with its mode (755 folders and the program, 644 files)"
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...: the command must succeed and print nothing
@@ -46,14 +42,37 @@ check() {  # check DESCRIPTION COMMAND...: the command must succeed and print no
   fi
 }
 
+if report=$(check_hardening "$root/usr/bin/trivola4" 2>&1); then
+  echo "ok: the installed program is hardened"
+else
+  echo "FAIL: hardening-check finds the installed program unhardened"
+  failures=$((failures + 1))
+fi
+printf '%s\n' "$report" | sed 's/^/    /'
 check "the program runs and says its version" \
   test "$("$root/usr/bin/trivola4" --version)" = "trivola4 $version"
 check "desktop-file-validate passes the menu entry" desktop-file-validate "$root/usr/share/applications/$id.desktop"
-check "the menu entry starts the installed program" grep -qx 'Exec=trivola4' "$root/usr/share/applications/$id.desktop"
-check "the menu entry is in Game and BoardGame" grep -qx 'Categories=Game;BoardGame;' "$root/usr/share/applications/$id.desktop"
+# What a user's desktop does with the entry, each value checked for what it
+# is: the validator accepts Terminal=true, any program in Exec and an icon
+# that was never installed.
+entry=$root/usr/share/applications/$id.desktop
+entry_value() {  # the value of key $1 in the [Desktop Entry] group
+  awk -v key="$1" '/^\[/ { in_group = $0 == "[Desktop Entry]" }
+    in_group && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$entry"
+}
+check "the menu entry opens no terminal" test "$(entry_value Terminal)" = false
+check "the menu entry starts the installed program, with no options (the game in a window)" \
+  test "$(PATH=$root/usr/bin command -v "$(entry_value Exec)")" = "$root/usr/bin/trivola4"
+check "the menu entry is in Game and BoardGame" test "$(entry_value Categories)" = "Game;BoardGame;"
+check "the menu entry's icon is installed at every size" \
+  sh -c 'for s in $2; do f=$1/usr/share/icons/hicolor/${s}x$s/apps/$3.png; [ -f "$f" ] || echo "no $f"; done' \
+  sh "$root" "$sizes" "$(entry_value Icon)"
+# SDL names the window's class after the program's file; the window tests
+# hold this value against a real window's WM_CLASS.
+check "the menu entry's StartupWMClass is the program's name, as the window's class" \
+  test "$(entry_value StartupWMClass)" = trivola4
 check "the menu entry has English and Spanish names, comments and keywords" \
-  sh -c 'for k in Name GenericName Comment Keywords; do grep -q "^$k=." "$1" && grep -q "^$k\[es\]=." "$1" || { echo "no $k or $k[es]"; exit 1; }; done' sh "$root/usr/share/applications/$id.desktop"
-check "the menu entry's icon is the installed one" grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop"
+  sh -c 'for k in Name GenericName Comment Keywords; do grep -q "^$k=." "$1" && grep -q "^$k\[es\]=." "$1" || { echo "no $k or $k[es]"; exit 1; }; done' sh "$entry"
 # Without --strict, appstreamcli passes files with warnings.
 appstream() { appstreamcli "$@" | grep -v -e '^✔ Validation was successful' -e '^$' -e "^$id.metainfo.xml\$" || true; return "${PIPESTATUS[0]}"; }
 check "appstreamcli validates the metainfo" appstream validate --no-net --strict "$root/usr/share/metainfo/$id.metainfo.xml"
@@ -75,8 +94,16 @@ options_missing() {  # options_missing TEXT
 }
 check "--help lists the short forms and the long options" \
   sh -c '[ "$(printf "%s\n" "$1" | grep -c -- "^-")" -ge 10 ] || echo "found only: $1"' sh "$(help_options)"
-check "the manual page documents every option of --help" \
-  options_missing "$(gzip -dc "$root/usr/share/man/man6/trivola4.6.gz" | sed 's/\\-/-/g')"
+# Each option of --help has an entry of its own in OPTIONS: a .TP whose tag
+# names it, with text under it; the synopsis or another entry's text naming
+# an option does not count.
+man_option_tags() {
+  gzip -dc "$1" | awk '/^\.SH / { in_options = $0 == ".SH OPTIONS" }
+    in_options && tag != "" { if ($0 !~ /^\./ || $0 ~ /^\.(B|I|BR|BI|RB|IR)[ \t]/) print tag; tag = "" }
+    in_options && /^\.TP/ { getline tag; gsub(/\\-/, "-", tag) }'
+}
+check "the manual page's OPTIONS have an entry for every option of --help" \
+  options_missing "$(man_option_tags "$root/usr/share/man/man6/trivola4.6.gz")"
 check "the README names every option of --help" options_missing "$(cat "$root/usr/share/doc/trivola4/README.md")"
 
 # The links of a Markdown file (inline and image links, reference

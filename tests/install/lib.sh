@@ -33,3 +33,46 @@ user_make() { as_user make --no-print-directory "$@"; }
 as_user() {
   env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u BUILD -u CMAKE_FLAGS -u DESTDIR -u PREFIX -u DIST_BUILD "$@"
 }
+
+# Every file and folder the game installs, one "MODE PATH" line each, sorted:
+# 755 for folders and the program, 644 for the rest, whatever the umask of
+# whoever built and installed it. PROGRAM_DIR is where the program goes
+# (usr/bin, or usr/games in the package); EXTRA names files only some
+# installs have (the package's changelog).
+#   expected_modes PROGRAM_DIR [EXTRA...]
+expected_modes() {
+  local files
+  files=$(game_files "$@")
+  {
+    printf '%s\n' "$files"
+    # ... and every folder above a file.
+    printf '%s\n' "$files" | while read -r _ path; do
+      while [ "${path%/*}" != "$path" ]; do
+        path=${path%/*}
+        echo "755 $path"
+      done
+    done
+  } | LC_ALL=C sort -u -k2
+}
+
+game_files() {
+  local bindir=$1 id=org.example.trivola4 s path
+  shift
+  echo "755 $bindir/trivola4"
+  for path in usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/doc/trivola4/NOTICE usr/share/doc/trivola4/README.md usr/share/doc/trivola4/copyright \
+    usr/share/man/man6/trivola4.6.gz "$@"; do
+    echo "644 $path"
+  done
+  for s in 16 32 48 64 128 256; do echo "644 usr/share/icons/hicolor/${s}x$s/apps/$id.png"; done
+}
+
+# Debian's hardening-check on PROGRAM: PIE, stack protector, fortified
+# functions, read-only relocations, immediate binding. Control-flow
+# protection is not asked of it: Debian 12's dpkg-buildflags does not turn
+# it on, and its C start files carry no CET marking, so no program linked
+# there can have it.
+#   check_hardening PROGRAM  (prints hardening-check's report; fails as it does)
+check_hardening() {
+  hardening-check --nocfprotection "$1"
+}

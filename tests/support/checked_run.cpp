@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "game/board.h"
-#include "game/menu_loop.h"
-#include "platform/backends/headless/headless_backend.h"
 #include "platform/framebuffer.h"
-#include "platform/run.h"
 #include "platform/stroke_font.h"
 #include "platform/test_hooks.h"
 #include "support/screen_layout.h"
+#include "support/scripted_run.h"
 
 namespace trivola::test {
 
@@ -22,7 +20,16 @@ namespace {
 
 constexpr signed char kF8 = 0x42;
 
-std::string cell_name(int row, int col) { return "(" + std::to_string(row) + "," + std::to_string(col) + ")"; }
+std::string cell_name(int row, int col) {
+  // Appended rather than joined with +: GCC 12 at -O3 takes the latter for
+  // an overlapping copy (-Wrestrict).
+  std::string name = "(";
+  name += std::to_string(row);
+  name += ',';
+  name += std::to_string(col);
+  name += ')';
+  return name;
+}
 
 int count_pieces(int code) {
   int n = 0;
@@ -177,7 +184,6 @@ std::string below_the_board_problem(int stat_shown, int colour) {
   return "";
 }
 
-struct ScriptUsedUp {};
 struct Broken {
   std::string what;
 };
@@ -331,7 +337,7 @@ class TypingBackend final : public Backend {
   bool start(std::string&) override { return true; }
   void present(const Framebuffer&, const ScreenRect&) override {}
   void wait_until(std::optional<SteadyTime> deadline) override {
-    if (!deadline && !typist_.type(true)) throw ScriptUsedUp{};
+    if (!deadline && !typist_.type(true)) throw ScriptEnded{};
   }
   std::optional<int> end_requested() const override { return std::nullopt; }
   bool real_time() const override { return false; }
@@ -340,16 +346,19 @@ class TypingBackend final : public Backend {
   Typist& typist_;
 };
 
-// Runs trivola::main over and over on `config` until the keys are used up
-// or a rule breaks; `at_drawing` is called at every piece drawing too.
-CheckedRun run(RunConfig config, const GameOverObserver& on_game_over, const std::function<void()>& at_drawing) {
+// Runs trivola::main over and over until the keys are used up or a rule
+// breaks; `at_drawing` is called at every piece drawing too.
+CheckedRun run(std::vector<std::uint8_t> script, ScriptedRunOptions options, const GameOverObserver& on_game_over,
+               const std::function<void()>& at_drawing) {
   CheckedRun out;
   // As in a new process: the board and game state all zero, so that no run
   // depends on the one before it.
   inicio();
   Checker checker(out, on_game_over);
-  configure_platform(std::move(config));
-  set_script_end_handler([] { throw ScriptUsedUp{}; });
+  // The checker watches the delays; counting them too would grow with the run.
+  options.count_delays = false;
+  // Gone before the checker, and with it the backend and what it refers to.
+  ScriptedRun scripted(std::move(script), std::move(options));
   set_delay_observer([&](unsigned) {
     checker.drawing();
     if (at_drawing) at_drawing();
@@ -357,26 +366,14 @@ CheckedRun run(RunConfig config, const GameOverObserver& on_game_over, const std
   set_key_read_observer([&checker](int code) { checker.key_read(code); });
   try {
     // Each pass of main uses at least its S, so the keys run out.
-    for (;;) {
-      const int status = trivola::main();
-      if (status != 0) throw Broken{"main returned " + std::to_string(status)};
+    while (const std::optional<int> status = scripted.run_main()) {
+      if (*status != 0) throw Broken{"main returned " + std::to_string(*status)};
       ++out.menu_returns;
     }
-  } catch (const ScriptUsedUp&) {
-    try {
-      checker.at_end();
-    } catch (const Broken& broken) {
-      out.violation = broken.what;
-    }
+    checker.at_end();
   } catch (const Broken& broken) {
     out.violation = broken.what;
   }
-  set_key_read_observer(nullptr);
-  set_delay_observer(nullptr);
-  set_script_end_handler(nullptr);
-  // The checker and the typist die with this call; no backend may outlive
-  // them.
-  configure_platform(RunConfig{});
   return out;
 }
 
@@ -414,21 +411,19 @@ std::string result_line_problem(int stat_shown, int colour) {
 
 CheckedRun run_checked(const std::uint8_t* codes, std::size_t size, std::int64_t clock,
                        const GameOverObserver& on_game_over) {
-  RunConfig config;
-  config.backend = make_headless_backend();
-  config.script = std::vector<std::uint8_t>(codes, codes + size);
-  config.clock_seconds = clock;
-  return run(std::move(config), on_game_over, nullptr);
+  ScriptedRunOptions options;
+  options.clock = clock;
+  return run(std::vector<std::uint8_t>(codes, codes + size), std::move(options), on_game_over, nullptr);
 }
 
 CheckedRun run_checked_keyboard(const std::vector<TypedEvent>& events, std::int64_t clock,
                                 const GameOverObserver& on_game_over) {
   Typist typist(events);
-  RunConfig config;
-  config.backend = std::make_unique<TypingBackend>(typist);
-  config.clock_seconds = clock;
+  ScriptedRunOptions options;
+  options.clock = clock;
+  options.keyboard = std::make_unique<TypingBackend>(typist);
   // Keys typed while a piece falls wait in the queue, or overflow it.
-  return run(std::move(config), on_game_over, [&typist] { typist.type(false); });
+  return run({}, std::move(options), on_game_over, [&typist] { typist.type(false); });
 }
 
 }  // namespace trivola::test

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "support/scripted_run.h"
 
 namespace trivola::test {
 
@@ -51,16 +52,13 @@ struct CheckedRun {
   std::uint64_t key_reads = 0;       // codes the game read
 };
 
-// The clock the runs use, so that they repeat exactly.
-constexpr std::int64_t kCheckedRunClock = 1700000000;
-
 // Called as each game reaches its result line, with the run so far.
 using GameOverObserver = std::function<void(const CheckedRun&)>;
 
 // Plays `codes` as a key script. trivola::main is started again each time
 // it returns (S), until every code is used; the run then stops where the
 // program asks for one key more.
-CheckedRun run_checked(const std::uint8_t* codes, std::size_t size, std::int64_t clock = kCheckedRunClock,
+CheckedRun run_checked(const std::uint8_t* codes, std::size_t size, std::int64_t clock = kReferenceClock,
                        const GameOverObserver& on_game_over = nullptr);
 
 // One thing the user does at the keyboard.
@@ -76,7 +74,7 @@ struct TypedEvent {
 // Types `events` at the keyboard, up to a pause at a time, at the program's
 // waits. Ends, as above, where the program waits for a key once they are
 // all typed.
-CheckedRun run_checked_keyboard(const std::vector<TypedEvent>& events, std::int64_t clock = kCheckedRunClock,
+CheckedRun run_checked_keyboard(const std::vector<TypedEvent>& events, std::int64_t clock = kReferenceClock,
                                 const GameOverObserver& on_game_over = nullptr);
 
 // What is wrong with the board and the game state right now; empty when

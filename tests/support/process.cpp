@@ -57,9 +57,12 @@ std::string resolve(const std::string& program, const std::string& path_var) {
   while (begin <= path_var.size()) {
     std::size_t end = path_var.find(':', begin);
     if (end == std::string::npos) end = path_var.size();
-    std::string dir = path_var.substr(begin, end - begin);
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + program;
+    // An empty entry is the current folder. Built by appending: GCC 12 at
+    // -O3 takes assigning or joining short literals for an overlapping
+    // copy (-Wrestrict).
+    std::string candidate = end > begin ? path_var.substr(begin, end - begin) : std::string(".");
+    candidate += '/';
+    candidate += program;
     if (is_executable(candidate)) return candidate;
     begin = end + 1;
   }
@@ -126,6 +129,11 @@ std::string temp_dir() {
 bool find_in_path(const std::string& program) {
   const char* path = std::getenv("PATH");
   return !resolve(program, path ? path : "/usr/bin:/bin").empty();
+}
+
+bool running_in_ci() {
+  const char* ci = std::getenv("CI");
+  return ci && std::strcmp(ci, "true") == 0;
 }
 
 std::string ProcessResult::describe() const {
@@ -203,8 +211,8 @@ Process Process::start(const std::vector<std::string>& argv, const ProcessOption
   for (std::string& s : args) argp.push_back(s.data());
   argp.push_back(nullptr);
 
-  p.out_path_ = make_temp_file("out");
-  p.err_path_ = make_temp_file("err");
+  if (options.out_log.empty()) p.out_path_ = make_temp_file("out");
+  if (options.err_log.empty()) p.err_path_ = make_temp_file("err");
   if (options.stdin_text) {
     p.in_path_ = make_temp_file("in");
     if (p.in_path_.empty() || !write_file(p.in_path_, *options.stdin_text)) {
@@ -212,11 +220,16 @@ Process Process::start(const std::vector<std::string>& argv, const ProcessOption
       return p;
     }
   }
-  if (p.out_path_.empty() || p.err_path_.empty()) {
+  if ((options.out_log.empty() && p.out_path_.empty()) || (options.err_log.empty() && p.err_path_.empty())) {
     p.error_ = "cannot create output files in " + temp_dir();
     return p;
   }
   const std::string in_path = p.in_path_.empty() ? "/dev/null" : p.in_path_;
+  // A log is appended to; a capture file was made empty.
+  const std::string out_path = options.out_log.empty() ? p.out_path_ : options.out_log;
+  const std::string err_path = options.err_log.empty() ? p.err_path_ : options.err_log;
+  const int out_flags = O_WRONLY | (options.out_log.empty() ? O_TRUNC : O_CREAT | O_APPEND);
+  const int err_flags = O_WRONLY | (options.err_log.empty() ? O_TRUNC : O_CREAT | O_APPEND);
 
   // The child reports a failed exec through this pipe; a successful exec
   // closes it (close-on-exec) with nothing written.
@@ -242,8 +255,8 @@ Process Process::start(const std::vector<std::string>& argv, const ProcessOption
   if (pid == 0) {
     close(report[0]);
     const int in = open(in_path.c_str(), O_RDONLY);
-    const int out = open(p.out_path_.c_str(), O_WRONLY | O_TRUNC);
-    const int err = open(p.err_path_.c_str(), O_WRONLY | O_TRUNC);
+    const int out = open(out_path.c_str(), out_flags, 0644);
+    const int err = open(err_path.c_str(), err_flags, 0644);
     int failure = 0;
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) failure = errno;
     if (!failure && !options.working_dir.empty() && chdir(options.working_dir.c_str()) != 0) failure = errno;
@@ -287,6 +300,11 @@ void Process::kill(int signal) {
   if (pid_ > 0 && !reaped_) ::kill(pid_, signal);
 }
 
+ProcessResult Process::stop(std::chrono::milliseconds grace) {
+  kill(SIGTERM);
+  return wait(grace);
+}
+
 ProcessResult Process::wait(std::optional<std::chrono::milliseconds> limit) {
   ProcessResult r;
   if (pid_ <= 0) {
@@ -318,8 +336,8 @@ ProcessResult Process::wait(std::optional<std::chrono::milliseconds> limit) {
   } else if (WIFSIGNALED(wait_status_)) {
     r.signal = WTERMSIG(wait_status_);
   }
-  r.out = read_file(out_path_);
-  r.err = read_file(err_path_);
+  if (!out_path_.empty()) r.out = read_file(out_path_);
+  if (!err_path_.empty()) r.err = read_file(err_path_);
   if (!error_.empty()) r.err = error_ + (r.err.empty() ? "" : "\n" + r.err);
   return r;
 }

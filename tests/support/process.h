@@ -1,5 +1,6 @@
 // Running a program as a child process: its standard input given as text,
-// its output captured, its environment adjusted, with a time limit.
+// its output captured or logged, its environment adjusted, with a time
+// limit. Tests and benchmarks start every program through this.
 #pragma once
 
 #include <sys/types.h>
@@ -41,6 +42,10 @@ struct ProcessOptions {
   // as the write end of a pipe it reports through.
   std::vector<int> inherit_fds;
   std::chrono::milliseconds timeout{20000};
+  // Files standard output and standard error are appended to (the same one
+  // may take both); empty: captured into the result's `out` and `err`.
+  std::string out_log;
+  std::string err_log;
 };
 
 // A child that runs while the test does something else (drives its window).
@@ -58,6 +63,8 @@ class Process {
 
   bool running() const;
   pid_t pid() const { return pid_; }
+  // Taken just before the child was made: what its start-up is timed from.
+  std::chrono::steady_clock::time_point started() const { return started_; }
   const std::string& error() const { return error_; }
 
   // Waits up to options.timeout from the start (or `limit` from now when
@@ -65,6 +72,8 @@ class Process {
   ProcessResult wait(std::optional<std::chrono::milliseconds> limit = std::nullopt);
   // Sends a signal without waiting.
   void kill(int signal);
+  // Asks it to end (SIGTERM) and waits; SIGKILL after `grace`.
+  ProcessResult stop(std::chrono::milliseconds grace);
 
  private:
   void release();
@@ -91,5 +100,8 @@ std::string temp_dir();
 
 // True when `program` is an executable found in PATH.
 bool find_in_path(const std::string& program);
+
+// Under CI=true a missing tool is a failure, not a reason to skip.
+bool running_in_ci();
 
 }  // namespace trivola::test

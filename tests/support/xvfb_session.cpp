@@ -1,8 +1,6 @@
 #include "support/xvfb_session.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,27 +14,17 @@
 #define TRIVOLA_HAVE_XDAMAGE 0
 #endif
 
-#if __has_include(<X11/Xlib.h>)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#define TRIVOLA_HAVE_XLIB 1
 #if TRIVOLA_HAVE_XFIXES
 #include <X11/extensions/Xfixes.h>
 #endif
 #if TRIVOLA_HAVE_XDAMAGE
 #include <X11/extensions/Xdamage.h>
 #endif
-#else
-#define TRIVOLA_HAVE_XLIB 0
-#endif
 
 namespace trivola::test {
-
-bool running_in_ci() {
-  const char* ci = std::getenv("CI");
-  return ci && std::strcmp(ci, "true") == 0;
-}
 
 Letterbox letterbox_for(int width, int height) {
   Letterbox box;
@@ -87,8 +75,6 @@ bool shows_screen(const WindowImage& image, const Framebuffer& expected, std::st
 bool shows_rows(const WindowImage& image, const Framebuffer& expected, int y0, int y1, std::string* why) {
   return shows(image, expected, y0, y1, false, why);
 }
-
-#if TRIVOLA_HAVE_XLIB
 
 namespace {
 
@@ -157,12 +143,12 @@ bool XvfbSession::tools_available(std::string* missing) {
   return what.empty();
 }
 
-bool XvfbSession::start(std::string& error, int width, int height) {
-  if (!start_xvfb(server_, display_, error, width, height, std::chrono::hours(1))) return false;
+bool XvfbSession::start(std::string& error, int width, int height, int depth) {
+  if (!server_.start(error, width, height, depth)) return false;
   XSetErrorHandler(ignore_x_error);
-  connection_ = XOpenDisplay(display_.c_str());
+  connection_ = XOpenDisplay(display().c_str());
   if (!connection_) {
-    error = "cannot connect to Xvfb on " + display_;
+    error = "cannot connect to Xvfb on " + display();
     stop();
     return false;
   }
@@ -174,17 +160,10 @@ void XvfbSession::stop() {
   // process that holds it.
   if (connection_) XCloseDisplay(dpy(connection_));
   connection_ = nullptr;
-  if (server_.running()) {
-    server_.kill(SIGTERM);
-    server_.wait(std::chrono::seconds(5));
-  }
+  server_.stop();
 }
 
 XvfbSession::~XvfbSession() { stop(); }
-
-std::vector<std::pair<std::string, std::optional<std::string>>> XvfbSession::env() const {
-  return window_env(display_);
-}
 
 WindowId XvfbSession::wait_for_window(const std::string& title, std::chrono::milliseconds timeout) {
   if (!connection_) return 0;
@@ -414,44 +393,6 @@ std::optional<WindowImage> XvfbSession::cursor_image() {
 
 bool XvfbSession::cursor_images_available() { return TRIVOLA_HAVE_XFIXES != 0; }
 
-#else  // no X client library: every test that needs one skips (or fails in CI)
-
-bool XvfbSession::tools_available(std::string* missing) {
-  if (missing) *missing = "the X11 client library (libx11-dev)";
-  return false;
-}
-bool XvfbSession::start(std::string& error, int, int) {
-  error = "built without the X11 client library";
-  return false;
-}
-void XvfbSession::stop() {
-  if (server_.running()) server_.kill(SIGTERM);
-}
-XvfbSession::~XvfbSession() { stop(); }
-std::vector<std::pair<std::string, std::optional<std::string>>> XvfbSession::env() const { return {}; }
-WindowId XvfbSession::wait_for_window(const std::string&, std::chrono::milliseconds) { return 0; }
-bool XvfbSession::window_exists(WindowId) { return false; }
-std::optional<std::pair<int, int>> XvfbSession::window_size(WindowId) { return std::nullopt; }
-bool XvfbSession::focus(WindowId) { return false; }
-bool XvfbSession::unbind_keysym(const std::string&) { return false; }
-bool XvfbSession::resize(WindowId, int, int) { return false; }
-bool XvfbSession::close_window(WindowId) { return false; }
-void XvfbSession::watch_window_manager_requests() {}
-std::optional<long> XvfbSession::wait_for_state_request(WindowId, const std::string&, std::chrono::milliseconds) {
-  return std::nullopt;
-}
-std::optional<WindowImage> XvfbSession::capture(WindowId) { return std::nullopt; }
-std::optional<WindowImage> XvfbSession::cursor_image() { return std::nullopt; }
-bool XvfbSession::cursor_images_available() { return false; }
-std::optional<std::uint32_t> XvfbSession::pixel(WindowId, int, int) { return std::nullopt; }
-void XvfbSession::read_events(const std::function<void(const void*)>&) {}
-bool XvfbSession::watch_damage(WindowId) { return false; }
-bool XvfbSession::damage_pending() { return false; }
-std::optional<XvfbSession::Damage> XvfbSession::next_damage(std::chrono::steady_clock::time_point) {
-  return std::nullopt;
-}
-
-#endif
 
 WindowId XvfbSession::start_program(Process& program, const std::vector<std::string>& args,
                                     std::chrono::milliseconds lifetime) {
@@ -495,57 +436,6 @@ bool XvfbSession::drag(WindowId window, int x0, int y0, int x1, int y1, std::str
   return xdotool({"mousemove", "--window", w, std::to_string(x0), std::to_string(y0), "mousedown", "1", "mousemove",
                   "--window", w, std::to_string(x1), std::to_string(y1), "mouseup", "1"},
                  error);
-}
-
-bool start_xvfb(Process& server, std::string& display, std::string& error, int width, int height,
-                std::chrono::milliseconds lifetime) {
-  int ready[2];
-  if (pipe(ready) != 0) {
-    error = "pipe failed";
-    return false;
-  }
-  fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-  ProcessOptions options;
-  options.inherit_fds = {ready[1]};
-  options.timeout = lifetime;
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  server = Process::start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-                          options);
-  close(ready[1]);
-  if (!server.running()) {
-    close(ready[0]);
-    error = "cannot start Xvfb: " + server.error();
-    return false;
-  }
-  // Xvfb writes the display number it took, then a newline, once it serves.
-  std::string number;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (number.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd p{ready[0], POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-    char buf[32];
-    const ssize_t got = read(ready[0], buf, sizeof buf);
-    if (got <= 0) break;
-    number.append(buf, static_cast<std::size_t>(got));
-  }
-  close(ready[0]);
-  if (number.find('\n') == std::string::npos) {
-    const ProcessResult r = server.wait(std::chrono::milliseconds(0));
-    error = "Xvfb did not report a display: " + r.describe();
-    return false;
-  }
-  display = ":" + number.substr(0, number.find('\n'));
-  return true;
-}
-
-std::vector<std::pair<std::string, std::optional<std::string>>> window_env(const std::string& display) {
-  // The display a user's session names, and nothing of the test's own
-  // session: not its Wayland compositor (which SDL would take instead of
-  // this server when the test runs under one), not its input method (its
-  // XMODIFIERS names a server that this display knows nothing of). The
-  // video driver is SDL's own choice, as it is for a user.
-  return {{"DISPLAY", display}, {"WAYLAND_DISPLAY", std::nullopt}, {"XMODIFIERS", std::nullopt}};
 }
 
 ::testing::AssertionResult comes_to_show(XvfbSession& x, WindowId window, const Framebuffer& screen,

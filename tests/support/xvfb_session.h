@@ -1,6 +1,7 @@
 // A private X server (Xvfb) for tests that run the program in a real
-// window: finding the window, typing into it with xdotool, closing it as a
-// window manager would, and reading back what it shows.
+// window, and this process connected to it as an X client: finding the
+// window, typing into it with xdotool, closing it as a window manager would,
+// and reading back what it shows. Built only where the X client library is.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "platform/framebuffer.h"
 #include "support/process.h"
+#include "support/xvfb_server.h"
 
 namespace trivola::test {
 
@@ -51,19 +53,20 @@ class XvfbSession {
   XvfbSession(const XvfbSession&) = delete;
   XvfbSession& operator=(const XvfbSession&) = delete;
 
-  // True when Xvfb, xdotool and the X client library are all at hand;
-  // otherwise `missing` names what is not.
+  // True when Xvfb and xdotool are both at hand; otherwise `missing` names
+  // what is not.
   static bool tools_available(std::string* missing = nullptr);
 
-  // Starts Xvfb on a free display (-displayfd) and connects to it.
-  bool start(std::string& error, int width = 1280, int height = 1024);
+  // Starts Xvfb on a free display (-displayfd) and connects to it. `depth`
+  // is the screen's bits per pixel: 24, or 30 for a deep-colour display.
+  bool start(std::string& error, int width = 1280, int height = 1024, int depth = 24);
   // Disconnects, then ends the server: windows on it lose their display.
   void stop();
   bool running() const { return server_.running(); }
 
-  const std::string& display() const { return display_; }
+  const std::string& display() const { return server_.display(); }
   // Environment for a program that must open its window on this server.
-  std::vector<std::pair<std::string, std::optional<std::string>>> env() const;
+  Environment env() const { return server_.env(); }
 
   // Starts the program with `args` on this display into `program`, as a
   // user's session would start it, and waits for its window ("TRIVOLA 4");
@@ -137,8 +140,7 @@ class XvfbSession {
   // rest to `other` (or dropped without one).
   void read_events(const std::function<void(const void* xevent)>& other = nullptr);
 
-  Process server_;
-  std::string display_;
+  XvfbServer server_;
   void* connection_ = nullptr;  // Display*, kept out of this header
   int damage_event_base_ = -1;  // -1 until damage is watched
   std::deque<Damage> damage_;
@@ -148,16 +150,6 @@ class XvfbSession {
 // first difference when it does not.
 ::testing::AssertionResult comes_to_show(XvfbSession& x, WindowId window, const Framebuffer& screen,
                                          std::chrono::milliseconds timeout);
-
-bool running_in_ci();
-
-// Starts Xvfb on a free display (-displayfd) and waits until it serves;
-// `display` becomes ":N". The server is killed after `lifetime` at the latest.
-bool start_xvfb(Process& server, std::string& display, std::string& error, int width, int height,
-                std::chrono::milliseconds lifetime);
-
-// Environment for a program that must open its window on `display` alone.
-std::vector<std::pair<std::string, std::optional<std::string>>> window_env(const std::string& display);
 
 }  // namespace trivola::test
 

@@ -8,12 +8,12 @@
 #include "platform/framebuffer.h"
 #include "platform/test_hooks.h"
 #include "support/board_text.h"
-#include "support/headless_session.h"
+#include "support/scripted_run.h"
 
 namespace trivola {
 namespace {
 
-using test::HeadlessSession;
+using test::ScriptedRun;
 
 constexpr int kCellX[kColumnas] = {135, 197, 259, 321, 383, 445, 507};
 constexpr int kCellY[kFilas] = {170, 220, 270, 320, 370, 420};
@@ -52,7 +52,7 @@ TEST_P(Drop, FallsRowByRowAndLandsOnTheColumn) {
   const DropCase& dc = GetParam();
   const int landing = kFilas - 1 - dc.pieces_below;
   for (int column = 0; column < kColumnas; ++column) {
-    HeadlessSession session;
+    ScriptedRun session;
     inicio();
     fill_column(column, dc.pieces_below, 3 - dc.code);
     std::vector<Frame> frames;
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Heights, Drop,
                                   std::to_string(info.param.code);
                          });
 
-TEST(Drop, EmptyColumnTakesElevenDrawingsAndOnePointSixFiveSeconds) {
-  HeadlessSession session;
+TEST(Drop, EmptyColumnDrawsEveryRowWithItsPause) {
+  ScriptedRun session;
   inicio();
   tiro(2, 1, 15);
   EXPECT_EQ(session.delays(), 11);
@@ -103,8 +103,8 @@ TEST(Drop, EmptyColumnTakesElevenDrawingsAndOnePointSixFiveSeconds) {
   EXPECT_EQ(columna, 2);
 }
 
-TEST(Drop, ColumnWithOnlyTheTopFreeTakesOneDrawing) {
-  HeadlessSession session;
+TEST(Drop, ColumnWithOnlyTheTopFreeDrawsOnlyTheLanding) {
+  ScriptedRun session;
   inicio();
   fill_column(4, 5, 1);
   tiro(4, 2, 1);
@@ -120,7 +120,7 @@ TEST(Drop, ColumnWithOnlyTheTopFreeTakesOneDrawing) {
 // covers its centre and the points 18 pixels either side, nothing of the
 // neighbouring cells.
 TEST(Drop, PieceIsDrawnAtItsCellCentre) {
-  HeadlessSession session;
+  ScriptedRun session;
   inicio();
   tiro(6, 1, 15);
   const int x = kCellX[6], y = kCellY[5];
@@ -134,7 +134,7 @@ TEST(Drop, PieceIsDrawnAtItsCellCentre) {
 }
 
 TEST(BoardFull, OneEmptyCellAnywhereIsRoom) {
-  HeadlessSession session;
+  ScriptedRun session;
   for (int r = 0; r < kFilas; ++r)
     for (int c = 0; c < kColumnas; ++c) {
       for (auto& row : tabla)
@@ -145,7 +145,7 @@ TEST(BoardFull, OneEmptyCellAnywhereIsRoom) {
 }
 
 TEST(BoardFull, FullAndEmptyBoards) {
-  HeadlessSession session;
+  ScriptedRun session;
   for (auto& row : tabla)
     for (auto& cell : row) cell = 2;
   EXPECT_EQ(chk_tablero(), 0);
@@ -157,7 +157,7 @@ TEST(BoardFull, FullAndEmptyBoards) {
 }
 
 TEST(Inicio, ResetsTheBoardAndEveryStateVariableAndDrawsNothing) {
-  HeadlessSession session;
+  ScriptedRun session;
   for (auto& row : tabla)
     for (auto& cell : row) cell = 2;
   key = 0x42;

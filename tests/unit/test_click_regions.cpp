@@ -19,12 +19,12 @@
 #include "platform/pointer.h"
 #include "platform/run.h"
 #include "screens/screens.h"
-#include "support/headless_session.h"
+#include "support/scripted_run.h"
 
 namespace trivola {
 namespace {
 
-using test::HeadlessSession;
+using test::ScriptedRun;
 
 struct NoMoreInput {};
 
@@ -68,7 +68,7 @@ KeyPress letter(char c) { return KeyPress{static_cast<std::uint8_t>(c), 0}; }
 KeyPress fkey(int n) { return KeyPress{0, static_cast<std::uint8_t>(0x3A + n)}; }
 
 TEST(ClickRegions, EveryStrokeOfAMenuItemGivesItsLetterAndNothingElseClicks) {
-  HeadlessSession session;
+  ScriptedRun session;
   limpia();
   menu();
   const Framebuffer& fb = framebuffer();
@@ -98,7 +98,7 @@ TEST(ClickRegions, EveryStrokeOfAMenuItemGivesItsLetterAndNothingElseClicks) {
 }
 
 TEST(ClickRegions, AColumnClicksOverItsWholeHeightAndSalirIsF8) {
-  HeadlessSession session;
+  ScriptedRun session;
   tablero();
   struct Case {
     int x, y;
@@ -132,7 +132,7 @@ TEST(ClickRegions, AColumnClicksOverItsWholeHeightAndSalirIsF8) {
 }
 
 TEST(ClickRegions, ScreensThatWaitForAnyKeyTakeAClickAnywhere) {
-  HeadlessSession session;
+  ScriptedRun session;
   for (void (*screen)() : {presenta, instrucciones}) {
     screen();
     for (auto [x, y] : {std::pair{0, 0}, {639, 479}, {320, 240}, {5, 470}})
@@ -141,7 +141,7 @@ TEST(ClickRegions, ScreensThatWaitForAnyKeyTakeAClickAnywhere) {
 }
 
 TEST(ClickRegions, WipingTheScreenForgetsThemAndTheLastDeclaredWins) {
-  HeadlessSession session({'x'});
+  ScriptedRun session({'x'});
   tablero();
   ASSERT_EQ(click_region_at(135, 300), fkey(1));
   click_anywhere_for_a_key();
@@ -251,7 +251,7 @@ TEST(PointerRule, ThePointerIsAHandOverWhatClicksAsTheScreenChanges) {
 }
 
 TEST(PointerRule, NothingClicksWhileAKeyScriptPlays) {
-  HeadlessSession session({'x'});
+  ScriptedRun session({'x'});
   tablero();
   pointer_moved(135, 300);
   EXPECT_EQ(pointer_shape(), PointerShape::arrow);

@@ -11,13 +11,13 @@
 #include "game/board.h"
 #include "game/computer.h"
 #include "support/board_text.h"
-#include "support/headless_session.h"
+#include "support/scripted_run.h"
 
 namespace trivola {
 namespace {
 
 using test::BoardRows;
-using test::HeadlessSession;
+using test::ScriptedRun;
 
 // The ISO C sample generator, written out here independently of the
 // platform: what the random column must follow.
@@ -180,7 +180,7 @@ class Phases : public ::testing::TestWithParam<PhaseCase> {};
 
 TEST_P(Phases, PlaysTheFirstMatchingLandingCell) {
   const PhaseCase& pc_case = GetParam();
-  HeadlessSession session;
+  ScriptedRun session;
   inicio();
   test::set_board(pc_case.board);
   const int human_before = test::count_cells(1);
@@ -221,7 +221,7 @@ class RandomColumn : public ::testing::TestWithParam<RandomCase> {};
 // low 16 bits, then draws until a column with room.
 TEST_P(RandomColumn, FollowsTheClockSeededGenerator) {
   const RandomCase& rc = GetParam();
-  HeadlessSession session({}, rc.clock);
+  ScriptedRun session({}, rc.clock);
   inicio();
   test::set_board(rc.board);
   const int expected = expected_random_column(rc.clock);
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Computer, RandomColumn, ::testing::ValuesIn(kRandomCase
 // fall of 1.65 s has moved the clock on by one second.
 TEST(RandomColumn, EachMoveReseedsFromTheCurrentClock) {
   const std::int64_t clock = 5000;
-  HeadlessSession session({}, clock);
+  ScriptedRun session({}, clock);
   inicio();
   tabla[5][3] = 1;
   pc();
@@ -261,7 +261,7 @@ TEST(RandomColumn, EachMoveReseedsFromTheCurrentClock) {
   EXPECT_EQ(columna, expected_random_column(later));
   // Within one second a move repeats the column, whatever was drawn before.
   tabla[linea][columna] = 0;
-  HeadlessSession again({}, later);
+  ScriptedRun again({}, later);
   pc();
   EXPECT_EQ(columna, expected_random_column(later));
 }
@@ -286,7 +286,7 @@ TEST(RandomColumnDeathTest, FullColumnIsDrawnAgainWithoutReseeding) {
   EXPECT_EXIT(
       {
         alarm(5);
-        HeadlessSession session({}, clock);
+        ScriptedRun session({}, clock);
         inicio();
         test::set_board(board);
         pc();
@@ -304,7 +304,7 @@ TEST(RandomColumnDeathTest, NeverFallsOnAFullColumn) {
     EXPECT_EXIT(
         {
           alarm(5);
-          HeadlessSession session({}, clock);
+          ScriptedRun session({}, clock);
           inicio();
           test::set_board(board);
           pc();
@@ -316,7 +316,7 @@ TEST(RandomColumnDeathTest, NeverFallsOnAFullColumn) {
 }
 
 TEST(Computer, FullBoardDropsNothing) {
-  HeadlessSession session;
+  ScriptedRun session;
   inicio();
   test::set_board({"XXOOXXO", "OOXXOOX", "XXOOXXO", "OOXXOOX", "XXOOXXO", "OOXXOOX"});
   linea = 1;

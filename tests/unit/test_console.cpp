@@ -10,13 +10,13 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/run.h"
 #include "platform/test_hooks.h"
-#include "support/headless_session.h"
+#include "support/scripted_run.h"
 
 namespace trivola {
 namespace {
 
-TEST(Random, FollowsThePortableGeneratorFromSeedOne) {
-  test::HeadlessSession session;
+TEST(Random, FollowsThePortableGenerator) {
+  test::ScriptedRun session;
   // Before any srand the state is 1.
   const int expected[] = {16838, 5758, 10113, 17515, 31051};
   for (int v : expected) EXPECT_EQ(rand(), v);
@@ -25,8 +25,8 @@ TEST(Random, FollowsThePortableGeneratorFromSeedOne) {
   for (int v : seeded) EXPECT_EQ(rand(), v);
 }
 
-TEST(Random, ResultsStayInFifteenBitsAndRandomInRange) {
-  test::HeadlessSession session;
+TEST(Random, RandAndRandomStayInTheirRanges) {
+  test::ScriptedRun session;
   srand(0xFFFF);
   int counts[7] = {};
   for (int i = 0; i < 70000; ++i) {
@@ -44,7 +44,7 @@ TEST(Random, ResultsStayInFifteenBitsAndRandomInRange) {
 }
 
 TEST(Random, RandomIsTheScaledProduct) {
-  test::HeadlessSession session;
+  test::ScriptedRun session;
   srand(1);
   EXPECT_EQ(random(7), 16838 * 7 / 32768);
   EXPECT_EQ(random(7), 5758 * 7 / 32768);
@@ -52,7 +52,7 @@ TEST(Random, RandomIsTheScaledProduct) {
 }
 
 TEST(Clock, AdvancesOnlyWithDelaysWhenFixed) {
-  test::HeadlessSession session({}, 1000);
+  test::ScriptedRun session({}, 1000);
   EXPECT_EQ(time(nullptr), 1000);
   delay(999);
   EXPECT_EQ(time(nullptr), 1000);
@@ -65,16 +65,16 @@ TEST(Clock, AdvancesOnlyWithDelaysWhenFixed) {
   EXPECT_EQ(delayed_ms(), 7600u);
 }
 
-TEST(Clock, RandomizeSeedsFromTheLowSixteenBits) {
+TEST(Clock, RandomizeSeedsFromTheClocksLowBits) {
   {
-    test::HeadlessSession session({}, 0x12345);
+    test::ScriptedRun session({}, 0x12345);
     randomize();
     const int a = rand();
     srand(0x2345);
     EXPECT_EQ(a, rand());
   }
   // Two seedings within the same second give the same sequence.
-  test::HeadlessSession session({}, 777);
+  test::ScriptedRun session({}, 777);
   randomize();
   const int first = rand();
   delay(500);
@@ -83,7 +83,7 @@ TEST(Clock, RandomizeSeedsFromTheLowSixteenBits) {
 }
 
 TEST(Keys, ScriptCodesComeInOrderThenTheScriptEnds) {
-  test::HeadlessSession session({'j', 0, 0x3B, 's'});
+  test::ScriptedRun session({'j', 0, 0x3B, 's'});
   EXPECT_EQ(getch(), 'j');
   EXPECT_EQ(getch(), 0);
   EXPECT_EQ(getch(), 0x3B);
@@ -92,7 +92,7 @@ TEST(Keys, ScriptCodesComeInOrderThenTheScriptEnds) {
 }
 
 TEST(Keys, DelayObserverSeesEveryPause) {
-  test::HeadlessSession session;
+  test::ScriptedRun session;
   delay(150);
   delay(0);
   EXPECT_EQ(session.delays(), 2);
@@ -100,7 +100,7 @@ TEST(Keys, DelayObserverSeesEveryPause) {
 }
 
 TEST(Graphics, DrawingStatePersistsFromCallToCall) {
-  test::HeadlessSession session;
+  test::ScriptedRun session;
   setcolor(6);
   setfillstyle(SOLID_FILL, 15);
   settextstyle(TRIPLEX_SCR_FONT, HORIZ_DIR, 2);
@@ -117,7 +117,7 @@ TEST(Graphics, DrawingStatePersistsFromCallToCall) {
   EXPECT_EQ(drawing_state().color, 6);
 }
 
-TEST(GraphicsDeathTest, DrawingWithoutGraphicsPrintsTheMessageAndExits255) {
+TEST(GraphicsDeathTest, DrawingWithoutGraphicsPrintsTheMessageAndFails) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto draw_without_screen = [] {
     configure_platform(RunConfig{});  // no screen: initgraph fails

@@ -16,7 +16,7 @@
 #include "platform/graphics.h"
 #include "screens/screens.h"
 #include "support/checked_run.h"
-#include "support/headless_session.h"
+#include "support/scripted_run.h"
 #include "support/key_script_check.h"
 #include "support/program_input.h"
 
@@ -158,7 +158,7 @@ TEST(CheckedRun, ReportsABrokenBoardOrState) {
        "the computer has four in a row but stat is 0"},
   };
   for (const Case& c : cases) {
-    HeadlessSession session;
+    ScriptedRun session;
     inicio();
     ASSERT_EQ(state_problem(), "");
     c.damage();
@@ -196,7 +196,7 @@ TEST(CheckedRun, ReportsAScreenThatDisagreesWithTheBoardOrTheResult) {
       {[] { ficha(445, 320, 4); }, "cell (3,5) shows a piece of colour 4"},
   };
   for (const Case& c : cases) {
-    HeadlessSession session;
+    ScriptedRun session;
     inicio();
     tablero();
     ASSERT_EQ(cells_problem(c.falling), "");
@@ -204,7 +204,7 @@ TEST(CheckedRun, ReportsAScreenThatDisagreesWithTheBoardOrTheResult) {
     EXPECT_NE(cells_problem(c.falling).find(c.says), std::string::npos) << cells_problem(c.falling);
   }
 
-  HeadlessSession session;
+  ScriptedRun session;
   inicio();
   tablero();
   EXPECT_NE(result_line_problem(2, 1).find("the result line for stat 2 in colour 1"), std::string::npos);

@@ -20,7 +20,7 @@ TEST(KeyQueue, ReadsCharactersAndTwoCodeKeysInOrder) {
   EXPECT_FALSE(q.ready());
 }
 
-TEST(KeyQueue, HoldsFifteenPressesAndDropsTheSixteenthWhole) {
+TEST(KeyQueue, FullQueueDropsTheNextPressWhole) {
   KeyQueue q;
   for (int i = 0; i < 14; ++i) ASSERT_TRUE(q.push({static_cast<std::uint8_t>('a' + i), 0}));
   ASSERT_TRUE(q.push({0, 0x50}));    // the 15th: Down arrow, kept whole

@@ -14,8 +14,7 @@
 #include "platform/backend.h"
 #include "screens/screens.h"
 #include "support/board_text.h"
-#include "support/headless_session.h"
-#include "support/menu_run.h"
+#include "support/scripted_run.h"
 
 namespace trivola::test {
 namespace {
@@ -28,7 +27,7 @@ const Framebuffer& menu_frame() {
 }
 
 Framebuffer screen_of(void (*draw)()) {
-  HeadlessSession session;
+  ScriptedRun session;
   draw();
   return framebuffer();
 }
@@ -52,7 +51,7 @@ class MenuKeys : public ::testing::TestWithParam<MenuCase> {};
 
 TEST_P(MenuKeys, RedrawOrEnd) {
   const MenuCase& c = GetParam();
-  const MenuRunResult r = run_program(c.keys);
+  const ProgramRun r = run_program(c.keys);
   EXPECT_EQ(r.returned, c.ends_program);
   if (c.ends_program) {
     EXPECT_EQ(r.status, 0);
@@ -86,7 +85,7 @@ TEST(MenuChoices, EitherCaseOpensTheSameScreen) {
   const ScreenCase cases[] = {{{'j'}, tablero}, {{'J'}, tablero}, {{'p'}, presenta},
                               {{'P'}, presenta}, {{'i'}, instrucciones}, {{'I'}, instrucciones}};
   for (const ScreenCase& c : cases) {
-    const MenuRunResult r = run_program(c.keys);
+    const ProgramRun r = run_program(c.keys);
     ASSERT_EQ(r.frames.size(), 2u);
     EXPECT_TRUE(r.frames[1] == screen_of(c.draw)) << "key " << c.keys[0];
   }
@@ -94,7 +93,7 @@ TEST(MenuChoices, EitherCaseOpensTheSameScreen) {
 
 TEST(MenuChoices, ExtendedKeysOpenScreensThroughTheirScanCodes) {
   // Down arrow: 0 redraws, 0x50 is "P"; Page Up: 0x49 is "I".
-  MenuRunResult r = run_program({0, 0x50});
+  ProgramRun r = run_program({0, 0x50});
   ASSERT_EQ(r.frames.size(), 3u);
   EXPECT_TRUE(r.frames[1] == menu_frame());
   EXPECT_TRUE(r.frames[2] == screen_of(presenta));
@@ -105,7 +104,7 @@ TEST(MenuChoices, ExtendedKeysOpenScreensThroughTheirScanCodes) {
 
 TEST(MenuChoices, TheKeyThatLeavesAScreenIsDiscardedEvenS) {
   for (std::uint8_t screen : {'p', 'i'}) {
-    const MenuRunResult r = run_program({screen, 'S'});
+    const ProgramRun r = run_program({screen, 'S'});
     EXPECT_FALSE(r.returned) << "S leaving a screen must not end the program";
     ASSERT_EQ(r.frames.size(), 3u);
     EXPECT_TRUE(r.frames[2] == menu_frame()) << "the menu comes back whole";
@@ -113,14 +112,14 @@ TEST(MenuChoices, TheKeyThatLeavesAScreenIsDiscardedEvenS) {
 }
 
 TEST(MenuChoices, DownArrowAtTheResultLineBringsTheMenuThenTheCredits) {
-  const MenuRunResult r = run_program({'j', 0, 0x42, 0, 0x50});
+  const ProgramRun r = run_program({'j', 0, 0x42, 0, 0x50});
   ASSERT_EQ(r.frames.size(), 5u);  // menu, board, result, menu, credits
   EXPECT_TRUE(r.frames[3] == menu_frame());
   EXPECT_TRUE(r.frames[4] == screen_of(presenta));
 }
 
 TEST(MenuChoices, MenuAfterAnyScreenIsIdenticalToTheFirst) {
-  const MenuRunResult r = run_program({'p', 'x', 'i', 'x', 'j', 0, 0x42, 'x'});
+  const ProgramRun r = run_program({'p', 'x', 'i', 'x', 'j', 0, 0x42, 'x'});
   ASSERT_EQ(r.frames.size(), 8u);
   for (std::size_t i : {0u, 2u, 4u, 7u}) EXPECT_TRUE(r.frames[i] == menu_frame()) << "frame " << i;
 }
@@ -148,7 +147,7 @@ class ResultLine : public ::testing::TestWithParam<GameCase> {};
 
 TEST_P(ResultLine, TextAndColourFollowTheGame) {
   const GameCase& c = GetParam();
-  const MenuRunResult r = run_program(c.keys);
+  const ProgramRun r = run_program(c.keys);
   ASSERT_TRUE(r.script_ended);
   EXPECT_EQ(stat, c.stat) << board_text();
   const Framebuffer& result = r.frames.back();
@@ -177,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResultLine, FullBoardStillWaitsForOneMoreKey) {
-  const MenuRunResult r = run_program(game({4, 2, 1, 5, 6, 7, 7, 1, 6, 5, 1, 4, 3, 3, 3, 2, 3, 4, 5, 2, 7}));
+  const ProgramRun r = run_program(game({4, 2, 1, 5, 6, 7, 7, 1, 6, 5, 1, 4, 3, 3, 3, 2, 3, 4, 5, 2, 7}));
   ASSERT_TRUE(r.script_ended);
   EXPECT_EQ(count_cells(0), 0);
   EXPECT_EQ(continuar, 0) << "the tie is declared only after the next key";
@@ -188,7 +187,7 @@ TEST(WholeGames, FullColumnIsRefusedWithoutDrawing) {
   // Four human pieces and two of the computer's fill column 3; the fifth
   // and sixth F3 do nothing, and F1 then plays.
   const Codes six_f3 = game({3, 3, 3, 3, 3, 3});
-  MenuRunResult r = run_program(six_f3);
+  ProgramRun r = run_program(six_f3);
   ASSERT_TRUE(r.script_ended);
   ASSERT_NE(tabla[0][2], 0) << board_text();
   EXPECT_EQ(count_cells(1), 4) << board_text();
@@ -203,7 +202,7 @@ TEST(WholeGames, FullColumnIsRefusedWithoutDrawing) {
 
 TEST(WholeGames, PlainCharactersActAsFunctionKeys) {
   // ';' is F1's code and 'A' F7's; 'a' and '1' do nothing.
-  const MenuRunResult r = run_program({'j', 'a', '1', ';', 'A'});
+  const ProgramRun r = run_program({'j', 'a', '1', ';', 'A'});
   ASSERT_TRUE(r.script_ended);
   EXPECT_EQ(tabla[5][0], 1) << board_text();
   EXPECT_EQ(count_cells(1), 2) << board_text();
@@ -215,7 +214,7 @@ TEST(WholeGames, KeysTypedDuringADropAreTakenInOrderAtTheNextTurns) {
   // While the first piece falls, F3 and F5 are typed.
   int drawings = 0;
   Codes keys = game({1});
-  HeadlessSession session(keys, kGoldenClock);
+  ScriptedRun session(keys, kReferenceClock);
   set_delay_observer([&](unsigned) {
     if (++drawings == 1) {
       push_key_press({0, 0x3D});
@@ -234,7 +233,7 @@ TEST(WholeGames, KeysTypedDuringADropAreTakenInOrderAtTheNextTurns) {
 }
 
 TEST(WholeGames, ASecondGameStartsEmpty) {
-  const MenuRunResult r = run_program(game({2, 5, 7, 3, 5, 3, 5, 4}, {'x', 'j'}));
+  const ProgramRun r = run_program(game({2, 5, 7, 3, 5, 3, 5, 4}, {'x', 'j'}));
   ASSERT_TRUE(r.script_ended);
   EXPECT_EQ(count_cells(0), 42);
   EXPECT_EQ(stat, 0);
@@ -243,7 +242,7 @@ TEST(WholeGames, ASecondGameStartsEmpty) {
 }
 
 TEST(DrawingState, LimpiaAndMenuLeaveWhatTheNextScreensExpect) {
-  HeadlessSession session;
+  ScriptedRun session;
   setcolor(3);
   setfillstyle(SOLID_FILL, 4);
   settextstyle(SIMPLEX_FONT, HORIZ_DIR, 3);
@@ -275,7 +274,7 @@ TEST(DrawingState, MenuKeepsTheTitleAboveTheHeading) {
 }
 
 TEST(DrawingState, BoardScreenLeavesYellowAndTheFrameStyle) {
-  HeadlessSession session;
+  ScriptedRun session;
   tablero();
   const DrawingState& s = drawing_state();
   EXPECT_EQ(s.color, 14);
@@ -295,7 +294,7 @@ TEST(DrawingState, BoardScreenLeavesYellowAndTheFrameStyle) {
 }
 
 TEST(DrawingState, CreditsWipeTheTitleAndInstructionsKeepIt) {
-  HeadlessSession session;
+  ScriptedRun session;
   presenta();
   EXPECT_EQ(drawing_state().color, 15);
   EXPECT_EQ(drawing_state().font, SCRIPT_FONT);

@@ -57,7 +57,7 @@ TEST_F(PngAreaTest, WritesThatPartAtItsSizeWithTheChosenColourSeeThrough) {
   put(107, 53, 6);
   put(104, 51, 0);
   std::string error;
-  ASSERT_TRUE(write_png_area_atomically(path("a.png"), fb_, area, 3, error)) << error;
+  ASSERT_EQ(write_png_area_atomically(path("a.png"), fb_, area, 3, error), WriteOutcome::written) << error;
   Rgba png;
   ASSERT_TRUE(read_rgba(path("a.png"), png));
   EXPECT_EQ(png.width, 7);
@@ -71,7 +71,9 @@ TEST_F(PngAreaTest, WritesThatPartAtItsSizeWithTheChosenColourSeeThrough) {
 
 TEST_F(PngAreaTest, WithoutASeeThroughColourEveryPixelIsOpaque) {
   std::string error;
-  ASSERT_TRUE(write_png_area_atomically(path("b.png"), fb_, ScreenRect{0, 0, 16, 16}, std::nullopt, error)) << error;
+  ASSERT_EQ(write_png_area_atomically(path("b.png"), fb_, ScreenRect{0, 0, 16, 16}, std::nullopt, error),
+            WriteOutcome::written)
+      << error;
   Rgba png;
   ASSERT_TRUE(read_rgba(path("b.png"), png));
   EXPECT_EQ(png.at(0, 0), (kVgaPalette[3] << 8) | 0xFFu);
@@ -91,7 +93,7 @@ TEST_F(PngAreaTest, RefusesAnAreaOffTheScreenOrABadColourAndWritesNothing) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(write_png_area_atomically(path("c.png"), fb_, c.area, c.transparent, error));
+    EXPECT_EQ(write_png_area_atomically(path("c.png"), fb_, c.area, c.transparent, error), WriteOutcome::failed);
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir_)) << "left a file behind";
   }

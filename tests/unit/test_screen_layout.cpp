@@ -21,7 +21,7 @@
 #include "platform/framebuffer.h"
 #include "shell/key_script.h"
 #include "platform/stroke_font.h"
-#include "support/menu_run.h"
+#include "support/scripted_run.h"
 #include "support/screen_layout.h"
 
 namespace trivola {
@@ -104,7 +104,7 @@ TEST_P(ScreenLayout, EveryTextStandsAtItsPlaceInItsColour) {
   const Screen& s = GetParam();
   const KeyScript keys = parse_key_script(s.keys, "keys");
   ASSERT_TRUE(keys.ok) << keys.error;
-  const test::MenuRunResult run = test::run_program(keys.codes);
+  const test::ProgramRun run = test::run_program(keys.codes);
   ASSERT_TRUE(run.script_ended && !run.frames.empty());
   const Framebuffer screen = run.frames.back();
 

@@ -10,7 +10,7 @@ namespace {
 
 std::string row(int index) { return credits_texts()[static_cast<std::size_t>(index)].text; }
 
-TEST(CreditsTexts, AuthorRowsAreNameNumberAndBlanksToFortyTwo) {
+TEST(CreditsTexts, AuthorRowsAreNameNumberAndBlanksToTheirWidth) {
   ASSERT_EQ(credits_texts().size(), 13u);
   for (int i : {2, 3}) {
     const std::string r = row(i);
@@ -21,7 +21,7 @@ TEST(CreditsTexts, AuthorRowsAreNameNumberAndBlanksToFortyTwo) {
   }
 }
 
-TEST(CreditsTexts, AddressesHaveNineLeadingBlanksAndAReservedDomain) {
+TEST(CreditsTexts, AddressesHaveTheirLeadingBlanksAndAReservedDomain) {
   for (int i : {4, 5}) {
     const std::string r = row(i);
     EXPECT_EQ(r.find_first_not_of(' '), 9u) << r;

@@ -43,7 +43,7 @@ TEST_F(ShapesTest, PieceLeavesABlackRingInsideTheBrownRim) {
   EXPECT_EQ(at(200 + 24, 200), 0);
 }
 
-TEST_F(ShapesTest, DiscsAreSymmetricAndOutlinedOnePixelWide) {
+TEST_F(ShapesTest, DiscsAreSymmetricWithAThinOutline) {
   for (int r : {0, 1, 2, 5, 21, 23, 40}) {
     framebuffer().fill(0);
     draw_filled_ellipse(300, 240, r, r, 1, 14);

@@ -69,14 +69,14 @@ std::vector<std::uint8_t> varied_games(int games) {
   return codes;
 }
 
-TEST(Soak, TenThousandGamesKeepEveryRuleAndMemoryFlat) {
+TEST(Soak, LongRunKeepsEveryRuleAndMemoryFlat) {
   constexpr int kGames = 10000;
   constexpr int kWarmUp = 1000;
   if (resident_kib() < 0) GTEST_SKIP() << "no /proc/self/status to read the resident size from";
   const std::vector<std::uint8_t> codes = varied_games(kGames);
   long rss_after_warm_up = -1, rss_highest = -1;
   long long heap_after_warm_up = -1, heap_highest = -1;
-  const CheckedRun run = run_checked(codes.data(), codes.size(), kCheckedRunClock, [&](const CheckedRun& so_far) {
+  const CheckedRun run = run_checked(codes.data(), codes.size(), kReferenceClock, [&](const CheckedRun& so_far) {
     const int games = so_far.games_finished;
     if (games != kWarmUp && (games < kWarmUp || games % 500 != 0)) return;
     const long long heap = heap_in_use();  // before reading /proc allocates

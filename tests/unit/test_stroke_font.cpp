@@ -356,7 +356,7 @@ TEST_F(StrokeFontTest, UnknownBytesAdvanceLikeABlankAndDrawNothing) {
   }
 }
 
-TEST_F(StrokeFontTest, FacesOutsideFiveToSevenDrawNothing) {
+TEST_F(StrokeFontTest, UnknownFacesDrawNothing) {
   for (int face : {0, 4, 8, -1}) {
     draw_stroke_text(300, 200, "Gana", face, 2, 15);
     EXPECT_EQ(stroke_text_width("Gana", face, 2), 0);

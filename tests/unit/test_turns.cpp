@@ -10,7 +10,7 @@
 #include "game/turns.h"
 #include "platform/console.h"
 #include "support/board_text.h"
-#include "support/headless_session.h"
+#include "support/scripted_run.h"
 
 namespace trivola {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 using test::BoardRows;
 using test::ch;
 using test::F;
-using test::HeadlessSession;
+using test::ScriptedRun;
 using test::keys;
 using test::ScriptEnded;
 
@@ -48,7 +48,7 @@ class ColumnKeys : public ::testing::TestWithParam<ColumnKey> {};
 
 TEST_P(ColumnKeys, DropAPieceIntoTheirColumn) {
   const ColumnKey& k = GetParam();
-  HeadlessSession session(k.script);
+  ScriptedRun session(k.script);
   inicio();
   jugador();
   EXPECT_EQ(t_valido, 1);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, ColumnKeys, ::testing::ValuesIn(kColumnKeys),
 class ForfeitKeys : public ::testing::TestWithParam<Script> {};
 
 TEST_P(ForfeitKeys, EndTheGameForTheComputerWithoutAPiece) {
-  HeadlessSession session(GetParam());
+  ScriptedRun session(GetParam());
   inicio();
   juego();
   EXPECT_EQ(stat, 2);
@@ -103,7 +103,7 @@ TEST(Turns, OtherKeysDoNothing) {
                  Script{0, 0x53}, Script{0, 0x3A}, Script{0, 0x43}, Script{0, 0},
                  Script{0xFF}, Script{0xBB},  // codes that read as negative chars
                  F(3)});
-  HeadlessSession session(script);
+  ScriptedRun session(script);
   inicio();
   jugador();
   EXPECT_EQ(t_valido, 1);
@@ -115,7 +115,7 @@ TEST(Turns, OtherKeysDoNothing) {
 
 TEST(Turns, AnIgnoredKeyLeavesTheTurnWaiting) {
   for (const Script& script : {ch('a'), ch('b'), F(9), ch('1')}) {
-    HeadlessSession session(script);
+    ScriptedRun session(script);
     inicio();
     EXPECT_THROW(jugador(), ScriptEnded);
     EXPECT_EQ(session.delays(), 0);
@@ -124,7 +124,7 @@ TEST(Turns, AnIgnoredKeyLeavesTheTurnWaiting) {
 }
 
 TEST(Turns, FullColumnIsIgnored) {
-  HeadlessSession session(keys({F(3), ch('='), F(1)}));
+  ScriptedRun session(keys({F(3), ch('='), F(1)}));
   inicio();
   test::set_board({"..X....", "..O....", "..X....", "..O....", "..X....", "..O...."});
   jugador();
@@ -138,7 +138,7 @@ TEST(Turns, FullColumnIsIgnored) {
 // more key, whatever it is, and then the game is a tie.
 TEST(Turns, FullBoardWaitsForOneKeyThenTies) {
   for (const Script& script : {ch('x'), F(8), F(1), ch('B'), F(10)}) {
-    HeadlessSession session(script);
+    ScriptedRun session(script);
     inicio();
     test::set_board(kFullNoLine);
     jugador();
@@ -150,14 +150,14 @@ TEST(Turns, FullBoardWaitsForOneKeyThenTies) {
     EXPECT_THROW(getch(), ScriptEnded);
   }
   // With no key at all the turn is still waiting.
-  HeadlessSession session;
+  ScriptedRun session;
   inicio();
   test::set_board(kFullNoLine);
   EXPECT_THROW(jugador(), ScriptEnded);
 }
 
 TEST(Turns, HumanPieceFillingTheBoardTiesWithoutAComputerMove) {
-  HeadlessSession session(F(1));
+  ScriptedRun session(F(1));
   inicio();
   test::set_board(kFullNoLine);
   tabla[0][0] = 0;
@@ -169,7 +169,7 @@ TEST(Turns, HumanPieceFillingTheBoardTiesWithoutAComputerMove) {
 }
 
 TEST(Turns, HumanFourOnTheLastCellWinsOverTheTie) {
-  HeadlessSession session(F(1));
+  ScriptedRun session(F(1));
   inicio();
   test::set_board(kFullNoLine);
   // Row 0 becomes . X X X O X O: the last cell completes the human's four.
@@ -188,7 +188,7 @@ TEST(Turns, ComputerFillingTheBoardLeavesOneKeyToTie) {
   BoardRows almost = kFullNoLine;
   almost[0] = "..OOXXO";
   {
-    HeadlessSession session(F(1));
+    ScriptedRun session(F(1));
     inicio();
     test::set_board(almost);
     EXPECT_THROW(juego(), ScriptEnded);
@@ -197,7 +197,7 @@ TEST(Turns, ComputerFillingTheBoardLeavesOneKeyToTie) {
     EXPECT_EQ(stat, 0);
     EXPECT_EQ(landings(session.delay_colours()), (std::vector<int>{15, 1}));
   }
-  HeadlessSession session(keys({F(1), F(8)}));
+  ScriptedRun session(keys({F(1), F(8)}));
   inicio();
   test::set_board(almost);
   juego();
@@ -206,7 +206,7 @@ TEST(Turns, ComputerFillingTheBoardLeavesOneKeyToTie) {
 }
 
 TEST(Turns, HumanFourEndsTheGameBeforeTheComputerMoves) {
-  HeadlessSession session(F(4));
+  ScriptedRun session(F(4));
   inicio();
   test::set_board({".......", ".......", ".......", ".......", "OO.....", "XXX...O"});
   juego();  // no second key is asked for
@@ -231,7 +231,7 @@ class ComputerFour : public ::testing::TestWithParam<ComputerFourCase> {};
 // The script holds the human's one key: asking for another would throw.
 TEST_P(ComputerFour, EndsTheGameWithoutAnotherHumanTurn) {
   const ComputerFourCase& c = GetParam();
-  HeadlessSession session(c.human_key);
+  ScriptedRun session(c.human_key);
   inicio();
   test::set_board(c.board);
   EXPECT_NO_THROW(juego()) << test::board_text();
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, ComputerFour, ::testing::ValuesIn(kComputerFourC
 // Keys typed ahead wait in order: the second column key is the human's next
 // move, after the computer's answer, and F8 then ends the game at once.
 TEST(Turns, TypedAheadKeysAreTakenInOrder) {
-  HeadlessSession session(keys({F(1), F(1), ch('z'), F(8)}), 1000);
+  ScriptedRun session(keys({F(1), F(1), ch('z'), F(8)}), 1000);
   inicio();
   juego();  // returns on F8 without asking for another key
   EXPECT_EQ(stat, 2);
@@ -283,7 +283,7 @@ TEST(Turns, TypedAheadKeysAreTakenInOrder) {
 TEST(Turns, F8AfterTheComputerBlockedEndsAtOnce) {
   // F7 makes the human's three in row 5; the computer blocks its open end,
   // and the human forfeits at once.
-  HeadlessSession session(keys({F(7), F(8)}));
+  ScriptedRun session(keys({F(7), F(8)}));
   inicio();
   test::set_board({".......", ".......", ".......", ".......", ".......", "O...XX."});
   juego();
@@ -295,7 +295,7 @@ TEST(Turns, F8AfterTheComputerBlockedEndsAtOnce) {
 
 TEST(Turns, ExtendedKeyReadsTwoCodesOnlyAfterAZero) {
   // 0 then 0 is no key at all; the following F5 plays.
-  HeadlessSession session(keys({Script{0, 0}, F(5)}));
+  ScriptedRun session(keys({Script{0, 0}, F(5)}));
   inicio();
   jugador();
   EXPECT_EQ(columna, 4);

@@ -423,6 +423,173 @@ const cases = {
     assert.equal(frames - framesBefore, 2, 'canvas copies for three presents in one animation frame');
   },
 
+  // F1 on the empty board, watched at every animation frame as the page
+  // shows it: the white piece in each cell of column 1 from the top, the
+  // cell emptied again, down to the bottom row, then the computer's piece
+  // the same way in its column; a pause of 150 ms after each drawing.
+  async falling_pieces_are_shown_drawing_by_drawing({ open, exe }) {
+    const page = await open(`?clock=${kClock}`);
+    await waitForState(page, 'waiting');
+    await page.keyboard.press('j');
+    await waitForFrames(page, exe, 'j');
+    // The board's 42 cell centres, one letter each: W white, B blue, . empty.
+    await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const context = canvas.getContext('2d');
+      const seen = (window.seenBoards = []);
+      // The canvas's pixel under a picture pixel's middle, whatever its size.
+      const at = (x, y) => context.getImageData(Math.floor(((x + 0.5) * canvas.width) / 640),
+        Math.floor(((y + 0.5) * canvas.height) / 480), 1, 1).data;
+      const sample = () => {
+        let board = '';
+        for (let row = 0; row < 6; ++row) {
+          for (let column = 0; column < 7; ++column) {
+            const [r, g, b] = at(135 + 62 * column, 170 + 50 * row);
+            board += r === 255 && g === 255 && b === 255 ? 'W' : r === 0 && g === 0 && b === 0xaa ? 'B'
+              : r + g + b === 0 ? '.' : '?';
+          }
+        }
+        if (!seen.length || seen[seen.length - 1][1] !== board) seen.push([performance.now(), board]);
+        if (!window.stopSampling) requestAnimationFrame(sample);
+      };
+      requestAnimationFrame(sample);
+    });
+    await page.keyboard.press('F1');
+    await page.waitForTimeout(300);
+    await waitForState(page, 'waiting', 20000);
+    const seen = await page.evaluate(() => { window.stopSampling = true; return window.seenBoards; });
+    const boards = seen.map(([, board]) => board);
+    // Each drawing of a fall into `column` down to `rest` on `board`.
+    const fall = (board, column, rest, piece) => {
+      const states = [];
+      const put = (row, what) => board.slice(0, row * 7 + column) + what + board.slice(row * 7 + column + 1);
+      for (let row = 0; row < rest; ++row) states.push(put(row, piece), board);
+      states.push(put(rest, piece));
+      return states;
+    };
+    const empty = '.'.repeat(42);
+    const white = fall(empty, 0, 5, 'W');
+    const last = boards[boards.length - 1];
+    const blue = last.indexOf('B');
+    assert.ok(blue >= 0, `no blue piece at the end: ${last}`);
+    const expected = [empty, ...white, ...fall(white[white.length - 1], blue % 7, Math.floor(blue / 7), 'B')];
+    assert.deepEqual(boards, expected, 'the drawings of the two falls, in order');
+    const times = seen.map(([time]) => time);
+    // Each drawing stays 150 ms; seen at animation frames, the next comes
+    // at least 75 ms later even when a frame is late by as much.
+    for (let k = 2; k < times.length; ++k) {
+      assert.ok(times[k] - times[k - 1] >= 75, `drawing ${k} came ${(times[k] - times[k - 1]).toFixed(0)} ms after the one before`);
+    }
+    const took = times[times.length - 1] - times[1];
+    const pauses = (expected.length - 2) * 150;
+    assert.ok(took >= pauses * 0.9 && took <= pauses * 3 + 2000, `${took.toFixed(0)} ms for ${pauses} ms of pauses`);
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j F1'), 'the board after the falls');
+  },
+
+  // While pieces fall, the page sets one timer per pause of the game and
+  // nothing else: no intervals, no messages to itself, no animation frames
+  // beyond one for each drawing. A wait that woke every few milliseconds to
+  // look at the clock would show here.
+  async a_drop_sets_one_timer_per_pause({ open, exe }) {
+    const page = await open(`?clock=${kClock}`, () => {
+      const log = (window.wakeUps = { timeouts: [], intervals: 0, messages: 0, frames: 0, on: false });
+      const wrap = (target, name, note) => {
+        const original = target[name];
+        target[name] = function (...args) {
+          if (log.on) note(...args);
+          return original.apply(this, args);
+        };
+      };
+      wrap(window, 'setTimeout', (f, ms) => log.timeouts.push(ms));
+      wrap(window, 'setInterval', () => { log.intervals += 1; });
+      wrap(window, 'requestAnimationFrame', () => { log.frames += 1; });
+      wrap(window, 'postMessage', () => { log.messages += 1; });
+      wrap(MessagePort.prototype, 'postMessage', () => { log.messages += 1; });
+    });
+    await waitForState(page, 'waiting');
+    await page.keyboard.press('j');
+    await waitForFrames(page, exe, 'j');
+    await page.evaluate(() => { window.wakeUps.on = true; });
+    await page.keyboard.press('F1');
+    // Watched from here, with no timer of the page's own: until both
+    // pieces have fallen and the game waits for a key again.
+    const state = () => page.evaluate(() => document.getElementById('screen').dataset.state);
+    const until = Date.now() + 20000;
+    await new Promise((r) => setTimeout(r, 300));
+    while ((await state()) !== 'waiting' && Date.now() < until) await new Promise((r) => setTimeout(r, 20));
+    const log = await page.evaluate(() => { window.wakeUps.on = false; return window.wakeUps; });
+    assert.equal(await state(), 'waiting', 'the falls did not end');
+    // Two falls to the bottom row (column 1, then the computer's, with this
+    // clock): 11 drawings each, a 150 ms pause after every one.
+    assert.equal(log.timeouts.length, 22, `timers set: ${JSON.stringify(log.timeouts)}`);
+    for (const ms of log.timeouts) assert.ok(ms >= 100 && ms <= 150, `a timer of ${ms} ms: ${JSON.stringify(log.timeouts)}`);
+    assert.equal(log.intervals, 0, 'intervals set');
+    assert.equal(log.messages, 0, 'messages posted');
+    assert.ok(log.frames <= log.timeouts.length + 2, `${log.frames} animation frames asked for 22 drawings`);
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j F1'), 'the board after the falls');
+  },
+
+  // The screen changes under a pointer that stays still: the hand comes
+  // and goes with what is under it now.
+  async the_hand_follows_the_screen_under_a_still_pointer({ open, exe }) {
+    const page = await open(`?clock=${kClock}`);
+    await waitForState(page, 'waiting');
+    const at = await pictureToPage(page);
+    const cursor = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).cursor);
+    await page.mouse.move(...at(239, 300));  // below the menu's items; column 3 of the board
+    await page.waitForTimeout(100);
+    assert.equal(await cursor(), 'auto', 'a hand below the menu');
+    const steps = [
+      { key: 'j', script: 'j', hand: true, what: 'the board drawn under the pointer: column 3' },
+      { key: 'F8', script: 'j F8', hand: true, what: 'the game given up: any click is a key' },
+      { key: 'x', script: 'j F8 x', hand: false, what: 'the menu back: nothing there' },
+    ];
+    for (const { key, script, hand, what } of steps) {
+      await page.keyboard.press(key);
+      await waitForFrames(page, exe, script);
+      await page.waitForTimeout(100);
+      assert.equal(await cursor(), hand ? 'pointer' : 'auto', what);
+    }
+  },
+
+  // Entering and leaving full screen refits the canvas: in the page the
+  // picture fills the space the lines leave; in full screen the screen's
+  // width (the side that limits it there); back, the page's size again.
+  async the_canvas_refits_entering_and_leaving_full_screen({ open, exe }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    await page.setViewportSize({ width: 1300, height: 1000 });
+    await page.waitForTimeout(200);
+    const size = async () => {
+      const box = await page.locator('#screen').boundingBox();
+      return [Math.round(box.width), Math.round(box.height)];
+    };
+    const fitsAs = async (expected, what) => {
+      await page.waitForFunction((w) => Math.round(document.getElementById('screen').getBoundingClientRect().width) === w,
+        expected[0], { timeout: 5000 }).catch(() => {});
+      assert.deepEqual(await size(), expected, what);
+    };
+    const { fill } = await pictureFill(page, 1300, 1000, false);
+    assert.ok(fill >= 0.9, `in the page the picture fills ${(fill * 100).toFixed(1)}% of its space`);
+    const inPage = await size();
+    const alt = () => page.keyboard.press('Alt+Enter');
+    const ways = [
+      { what: 'Alt+Enter, twice', enter: alt, leave: alt },
+      // Out as the browser takes a page out (Esc, its own button).
+      { what: 'the button, then the browser', enter: () => page.click('#fullscreen'),
+        leave: () => page.evaluate(() => document.exitFullscreen()) },
+    ];
+    for (const { what, enter, leave } of ways) {
+      await enter();
+      await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+      await fitsAs([1300, 975], `in full screen by ${what}`);
+      await leave();
+      await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+      await fitsAs(inPage, `back from full screen by ${what}`);
+    }
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), 'the menu');
+  },
+
   // Waiting at the menu, the page runs nothing: no polling, no animation
   // loop, no timers. The bound is loose (a static page costs about 1 ms in
   // 5 s; a polling loop tens of milliseconds).

@@ -92,20 +92,6 @@ TEST_F(WindowFaults, SignalsEndTheProgramAtOnceWithTheirStatus) {
   }
 }
 
-// An X server started bare, with no connection of the test's own, so that it
-// can be killed outright: a test holding a connection to it would be ended
-// by Xlib along with the program.
-class BareXvfb {
- public:
-  bool start(std::string& error) { return start_xvfb(server_, display_, error, 1280, 1024, 10min); }
-  void kill(int sig) { server_.kill(sig); }
-  std::vector<std::pair<std::string, std::optional<std::string>>> env() const { return window_env(display_); }
-
- private:
-  Process server_;
-  std::string display_;
-};
-
 struct DisplayLoss {
   int sig;  // sent to the X server
   const char* name;
@@ -120,7 +106,10 @@ TEST_F(WindowFaults, LosingTheDisplayMidGameEndsWithAMessageAndAFailure) {
     for (const DisplayLoss& c : cases) {
       SCOPED_TRACE(std::string("server ") + c.name + (c.mid_drop ? " while a piece falls" : " at the menu") +
                    ", round " + std::to_string(round));
-      BareXvfb x;
+      // Bare, with no connection of the test's own, so that it can be killed
+      // outright: a test holding a connection to it would be ended by Xlib
+      // along with the program.
+      XvfbServer x;
       std::string error;
       ASSERT_TRUE(x.start(error)) << error;
       std::vector<std::string> args;

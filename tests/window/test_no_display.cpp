@@ -52,7 +52,7 @@ std::vector<std::string> children_left() {
   return left;
 }
 
-TEST(WindowWithoutDisplay, PrintsTheGraphicsErrorAndEndsWith255AtOnce) {
+TEST(WindowWithoutDisplay, PrintsTheGraphicsErrorAndFailsAtOnce) {
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   // A login session's runtime folder without a Wayland compositor in it.
   const fs::path runtime_dir = fs::path(temp_dir()) / ("trivola-runtime-" + std::to_string(::getpid()));

@@ -6,23 +6,53 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/headless_screen.h"
+#include "platform/png_io.h"
 #include "support/process.h"
+#include "support/screen_compare.h"
 #include "support/xvfb_session.h"
+
+#if __has_include(<X11/Xutil.h>)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 namespace trivola::test {
 namespace {
 
 using namespace std::chrono_literals;
 
+// The window's WM_CLASS: its instance name and its class, exactly as set.
+std::optional<std::pair<std::string, std::string>> window_class(const std::string& display, WindowId window) {
+#if __has_include(<X11/Xutil.h>)
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return std::nullopt;
+  XClassHint hint{};
+  std::optional<std::pair<std::string, std::string>> result;
+  if (XGetClassHint(d, window, &hint)) {
+    result = std::pair{std::string(hint.res_name ? hint.res_name : ""), std::string(hint.res_class ? hint.res_class : "")};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  XCloseDisplay(d);
+  return result;
+#else
+  (void)display;
+  (void)window;
+  return std::nullopt;
+#endif
+}
+
 // The menu as the program draws it headless: what the window must show.
 const std::optional<Framebuffer>& menu_screen() {
-  static const std::optional<Framebuffer> menu = headless_screen("");
+  static const std::optional<Framebuffer> menu = headless_screen(TRIVOLA_EXE, "");
   return menu;
 }
 
@@ -116,7 +146,7 @@ TEST_F(WindowTest, TextCommittedAfterAFunctionKeyCounts) {
   // its own; typed after F1 (a key without text), it must not be taken for
   // F1's text and dropped. With "p" off the keyboard map, xdotool types it
   // on a key SDL does not know, and SDL gives exactly such text.
-  const auto credits = headless_screen("p");
+  const auto credits = headless_screen(TRIVOLA_EXE, "p");
   ASSERT_TRUE(credits);
   const WindowId window = open_at_menu();
   ASSERT_NE(window, 0u);
@@ -153,6 +183,58 @@ TEST_F(WindowTest, ClosingTheWindowMidGameEndsAtOnce) {
   EXPECT_TRUE(r.exited_with(0)) << r.describe();
   // Well within one 150 ms step of the animation, not at the game's end.
   EXPECT_LT(std::chrono::steady_clock::now() - closed_at, 2s);
+}
+
+// A desktop finds the launcher of a running window by its class (WM_CLASS):
+// the installed menu entry's StartupWMClass must be the class the window
+// really has, or the game shows up in the task bar as a stranger.
+TEST_F(WindowTest, KeysAndClicksInAScriptedRunChangeNothing) {
+  // The script plays two moves; meanwhile keys and clicks that would each
+  // change the game come from the keyboard and the mouse: F8 and B give up,
+  // F7 and A drop into the last column, a click on column 7 or on
+  // "Salir F8", s and Del would end the program at the menu.
+  const std::string keys = "j F1 F2";
+  const std::string base = temp_dir() + "/trivola-window-scripted-" + std::to_string(getpid());
+  std::ofstream(base + ".keys") << keys << "\n";
+  const auto expected = headless_screen(TRIVOLA_EXE, keys);
+  ASSERT_TRUE(expected);
+  const WindowId window = open({"--keys", base + ".keys", "--clock", std::to_string(kReferenceClock), "--screenshot",
+                                base + ".png"});
+  ASSERT_NE(window, 0u);
+  const auto size = x_.window_size(window);
+  ASSERT_TRUE(size);
+  const Letterbox box = letterbox_for(size->first, size->second);
+  // At the board's start, during the first fall and during the answer.
+  for (int round = 0; round < 3 && game_.running(); ++round) {
+    type({"F8", "F7", "a", "B"});
+    for (const auto& [px, py] : {std::pair{507, 300}, std::pair{40, 306}})
+      x_.click(window, box.x + px * box.scale, box.y + py * box.scale);
+    type({"s", "Delete"});
+    std::this_thread::sleep_for(700ms);
+  }
+  const ProcessResult r = game_.wait(30s);
+  std::remove((base + ".keys").c_str());
+  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+  std::string error;
+  const auto shot = read_png_screen(base + ".png", error);
+  std::remove((base + ".png").c_str());
+  ASSERT_TRUE(shot) << error;
+  EXPECT_TRUE(same_screen(*shot, *expected)) << "the run did not end on the headless screen";
+}
+
+TEST_F(WindowTest, TheWindowsClassIsTheMenuEntrysStartupWMClass) {
+  std::ifstream entry(std::string(TRIVOLA_SOURCE_DIR) + "/packaging/org.example.trivola4.desktop");
+  std::string line, wm_class;
+  while (std::getline(entry, line))
+    if (line.rfind("StartupWMClass=", 0) == 0) wm_class = line.substr(line.find('=') + 1);
+  ASSERT_FALSE(wm_class.empty()) << "the menu entry has no StartupWMClass";
+  const WindowId window = open_at_menu();
+  ASSERT_NE(window, 0u);
+  const auto wm = window_class(x_.display(), window);
+  ASSERT_TRUE(wm) << "the window has no WM_CLASS";
+  EXPECT_EQ(wm->second, wm_class) << "the window's class";
+  ASSERT_TRUE(x_.close_window(window));
+  EXPECT_TRUE(game_.wait(10s).exited_with(0));
 }
 
 TEST_F(WindowTest, ResizedWindowIsLetterboxedAtIntegerScale) {
@@ -194,7 +276,7 @@ TEST_F(WindowTest, AltEnterLeaksNoKeyWhereOneWouldShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto screen = headless_screen(c.script);
+    const auto screen = headless_screen(TRIVOLA_EXE, c.script);
     ASSERT_TRUE(screen);
     const WindowId window = open_at_menu();
     ASSERT_NE(window, 0u);

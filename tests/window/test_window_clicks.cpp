@@ -8,8 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/headless_session.h"
-#include "support/menu_run.h"
+#include "support/scripted_run.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"
 
@@ -21,7 +20,7 @@ using namespace std::chrono_literals;
 // The screen the program waits on after these keys, as the headless run
 // draws it.
 Framebuffer screen_after(const std::vector<std::uint8_t>& script) {
-  const MenuRunResult r = run_program(script);
+  const ProgramRun r = run_program(script);
   return r.frames.back();
 }
 
@@ -102,7 +101,7 @@ class WindowClicks : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(WindowClicks, ClickingColumnsPlaysAWholeGameToTheHeadlessScreen) {
-  ASSERT_NO_FATAL_FAILURE(open({"--clock", std::to_string(kGoldenClock)}));
+  ASSERT_NO_FATAL_FAILURE(open({"--clock", std::to_string(kReferenceClock)}));
   click(kJuego);
   ASSERT_TRUE(shows(screen_after(ch('j')))) << "a click on JUEGO did not open the board";
   // The human's diagonal, every click at once and at several heights: those
@@ -190,6 +189,40 @@ TEST_P(WindowClicks, MarginsOtherButtonsWheelAndDragsAreNoKeys) {
   // The picture's own points still click, through the letterbox.
   click(kJuego);
   EXPECT_TRUE(shows(screen_after(ch('j')))) << "a click on JUEGO in the letterboxed window did not open the board";
+  ASSERT_TRUE(x_.send_keys({"F8", "x", "s"}, &error)) << error;
+  const ProcessResult r = game_.wait(10s);
+  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+}
+
+// A click is a press and a release near each other on one region; each
+// half of that rule alone must keep a drag from being a key. The columns'
+// regions meet at x = 166 (column 1 ends, column 2 begins).
+TEST_P(WindowClicks, APressAndReleaseFarApartOrOnTwoRegionsIsNoKey) {
+  ASSERT_NO_FATAL_FAILURE(open({"--clock", std::to_string(kReferenceClock)}));
+  click(kJuego);
+  const Framebuffer board = screen_after(ch('j'));
+  ASSERT_TRUE(shows(board));
+  struct Drag {
+    const char* name;
+    Point press, release;
+  };
+  const Drag no_keys[] = {
+      {"from column 1's label to its bottom hole", {115, 140}, {155, 400}},
+      {"6 pixels across from column 1 into column 2", {163, 300}, {169, 300}},
+  };
+  std::string error;
+  for (const Drag& d : no_keys) {
+    const Point a = in_window(d.press), b = in_window(d.release);
+    ASSERT_TRUE(x_.drag(window_, a.x, a.y, b.x, b.y, &error)) << error;
+    still_shows(board, d.name);
+  }
+  // A press and a release a few pixels apart in one column is a click.
+  const Point a = in_window({115, 300}), b = in_window({120, 305});
+  ASSERT_TRUE(x_.drag(window_, a.x, a.y, b.x, b.y, &error)) << error;
+  std::vector<std::uint8_t> keys = ch('j');
+  const auto f1 = F(1);
+  keys.insert(keys.end(), f1.begin(), f1.end());
+  EXPECT_TRUE(shows(screen_after(keys))) << "a click that slipped 5 pixels inside column 1 dropped no piece";
   ASSERT_TRUE(x_.send_keys({"F8", "x", "s"}, &error)) << error;
   const ProcessResult r = game_.wait(10s);
   EXPECT_TRUE(r.exited_with(0)) << r.describe();

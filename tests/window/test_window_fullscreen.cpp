@@ -239,13 +239,13 @@ class WindowFullscreen : public ::testing::TestWithParam<Manager> {
 #if TRIVOLA_TEST_XLIB
 
 TEST_P(WindowFullscreen, AltEnterShowsTheWholePictureAtTheLargestSharpScaleClicksLandAndTheWindowComesBack) {
-  const auto menu = headless_screen("");
-  const auto board = headless_screen("j");
-  const auto after_f7 = headless_screen("j F7");
-  const auto after_f1 = headless_screen("j F7 F1");
+  const auto menu = headless_screen(TRIVOLA_EXE, "");
+  const auto board = headless_screen(TRIVOLA_EXE, "j");
+  const auto after_f7 = headless_screen(TRIVOLA_EXE, "j F7");
+  const auto after_f1 = headless_screen(TRIVOLA_EXE, "j F7 F1");
   ASSERT_TRUE(menu && board && after_f7 && after_f1);
 
-  const WindowId window = open({"--clock", std::to_string(kGoldenClock)});
+  const WindowId window = open({"--clock", std::to_string(kReferenceClock)});
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(comes_to_show(x_, window, *menu, 10s));
   const auto before = view_->geometry(window);
@@ -300,7 +300,7 @@ TEST_P(WindowFullscreen, AltEnterShowsTheWholePictureAtTheLargestSharpScaleClick
 }
 
 TEST_P(WindowFullscreen, StartsFullScreenWhenAskedAndAltEnterGivesTheWindow) {
-  const auto menu = headless_screen("");
+  const auto menu = headless_screen(TRIVOLA_EXE, "");
   ASSERT_TRUE(menu);
   const WindowId window = open({"--fullscreen"});
   ASSERT_NE(window, 0u);

@@ -24,14 +24,14 @@ TEST(WindowGame, TypedGameEndsOnTheHeadlessScreen) {
   // The human's diagonal: eight drops, seven answers, then the result line.
   const std::string script = "j F2 F5 F7 F3 F5 F3 F5 F4";
   const std::vector<std::string> typed = {"j", "F2", "F5", "F7", "F3", "F5", "F3", "F5", "F4"};
-  const auto expected = headless_screen(script);
+  const auto expected = headless_screen(TRIVOLA_EXE, script);
   ASSERT_TRUE(expected) << "the headless run gave no picture";
 
   XvfbSession x;
   std::string error;
   ASSERT_TRUE(x.start(error)) << error;
   Process game;
-  const WindowId window = x.start_program(game, {"--clock", std::to_string(kGoldenClock)}, 90s);
+  const WindowId window = x.start_program(game, {"--clock", std::to_string(kReferenceClock)}, 90s);
   ASSERT_NE(window, 0u);
   x.focus(window);
   // All keys at once: those typed while pieces fall wait their turn.
@@ -73,9 +73,9 @@ struct SeenDrawing {
 
 TEST(WindowGame, ShortGameWithTheRealClockIsWatchedDrawingByDrawing) {
   TRIVOLA_REQUIRE_XVFB();
-  const auto board = headless_screen("j");
+  const auto board = headless_screen(TRIVOLA_EXE, "j");
   // Only its result line is compared: the computer's column differs.
-  const auto forfeit = headless_screen("j F1 F8");
+  const auto forfeit = headless_screen(TRIVOLA_EXE, "j F1 F8");
   ASSERT_TRUE(board && forfeit) << "the headless runs gave no picture";
 
   XvfbSession x;
@@ -124,7 +124,7 @@ TEST(WindowGame, ShortGameWithTheRealClockIsWatchedDrawingByDrawing) {
     }
   }
   ASSERT_GE(seen.size(), static_cast<std::size_t>(kFall + 1)) << "drawings on screen after F1: " << seen.size();
-  int read_back = 0;
+  int pieces_read = 0, empties_read = 0;
   for (int k = 0; k < kFall; ++k) {
     SCOPED_TRACE("drawing " + std::to_string(k + 1) + " of the fall");
     const SeenDrawing& d = seen[static_cast<std::size_t>(k)];
@@ -134,11 +134,15 @@ TEST(WindowGame, ShortGameWithTheRealClockIsWatchedDrawingByDrawing) {
         << "drew (" << d.x0 << "," << d.y0 << ")-(" << d.x1 << "," << d.y1 << "), not the cell of row " << k / 2;
     // The piece in the cell, then the cell empty again.
     if (d.cell_colour) {
-      ++read_back;
+      ++(k % 2 == 0 ? pieces_read : empties_read);
       EXPECT_EQ(*d.cell_colour, k % 2 == 0 ? 0xFFFFFFu : 0x000000u);
     }
   }
-  RecordProperty("cells_read_back", read_back);
+  RecordProperty("cells_read_back", pieces_read + empties_read);
+  // 150 ms lie between drawings, time enough to read each back; a check
+  // that read none of either kind has checked nothing.
+  EXPECT_GE(pieces_read, 1) << "no drawing of the piece in its cell was read back";
+  EXPECT_GE(empties_read, 1) << "no cell emptied again was read back";
   const long took = static_cast<long>(seen[kFall].server_ms - seen[0].server_ms);
   // Loose enough for a busy machine, not for a wrong pace.
   EXPECT_GE(took, kFallMs * 9 / 10) << "ms from the first drawing to the end of the last pause";

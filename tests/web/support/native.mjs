@@ -6,6 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { readPng } from './png.mjs';
 
+// The reference pictures' clock: kReferenceClock in tests/support/scripted_run.h.
 export const kClock = 1700000000;
 
 // Writes to `png` the screen the program ends on after `keys` (key-script

@@ -1,4 +1,6 @@
-// Starting a program and reading what the kernel knows about it.
+// What the kernel knows about a running program: its memory, its context
+// switches, its time on a CPU. (Programs are started with
+// tests/support/process.h.)
 #pragma once
 
 #include <sys/types.h>
@@ -6,34 +8,12 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace trivola::bench {
 
 using Clock = std::chrono::steady_clock;
 
 double ms_between(Clock::time_point a, Clock::time_point b);
-
-struct Child {
-  pid_t pid = -1;
-  Clock::time_point started;  // taken just before the exec
-};
-
-// Runs `argv` with `env` added to (or replacing in) this environment, and
-// standard output and error sent to `log_path` (appended). pid -1 on failure.
-Child spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-            const std::string& log_path);
-
-// SIGTERM, then SIGKILL if it is still there after a second; reaps it.
-void stop(Child& child);
-
-// `s` as one word for /bin/sh.
-std::string shell_quote(const std::string& s);
-
-// Runs `argv` to completion; its exit status, or -1.
-int run_to_end(const std::vector<std::string>& argv, const std::string& log_path);
 
 // From /proc/PID/status.
 struct MemoryAndSwitches {

@@ -1,0 +1,36 @@
+#include "platform/standard_streams.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace trivola {
+
+void prepare_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, the lower ones being open.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
+  signal(SIGPIPE, SIG_IGN);
+}
+
+int status_after_output(int status) {
+  errno = 0;
+  const bool out_failed = std::fflush(stdout) != 0 || std::ferror(stdout);
+  if (out_failed) {
+    if (errno != 0)
+      std::fprintf(stderr, "trivola4: write error: %s\n", std::strerror(errno));
+    else
+      std::fputs("trivola4: write error\n", stderr);
+  }
+  const bool err_failed = std::fflush(stderr) != 0 || std::ferror(stderr);
+  return (out_failed || err_failed) && status == 0 ? 1 : status;
+}
+
+}  // namespace trivola

@@ -1,0 +1,19 @@
+// The three standard descriptors, as command-line tools treat them.
+#pragma once
+
+namespace trivola {
+
+// Done first in main: gives every closed standard descriptor /dev/null, so
+// that the first file or connection the program opens (a key file, the X
+// display) cannot become its standard error or output; and makes a write
+// to a pipe nobody reads an error to report rather than a signal (SIGPIPE)
+// that ends the program without a word.
+void prepare_standard_streams();
+
+// Flushes standard output and error. When a write to either failed, says
+// so on standard error ("trivola4: write error: No space left on device")
+// and returns 1 for a successful status; a failing status (2 for bad input,
+// 255 when graphics could not start) is kept.
+int status_after_output(int status);
+
+}  // namespace trivola

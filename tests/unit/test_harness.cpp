@@ -1,0 +1,85 @@
+// The harnesses the tests, the benchmarks and the fuzz targets share: a
+// scripted run's hold on the platform, and how a started program's output
+// is logged and how it is stopped.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/console.h"
+#include "support/process.h"
+#include "support/scripted_run.h"
+
+namespace trivola::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ScriptedRun, AnOlderRunEndingLeavesTheNewerRunsPlatform) {
+  auto older = std::make_unique<ScriptedRun>();
+  ScriptedRun newer({'x'});
+  older.reset();
+  delay(150);
+  // Asserted: without its script, getch() would end the test program.
+  ASSERT_EQ(newer.delays(), 1) << "the newer run no longer counts its delays";
+  EXPECT_EQ(getch(), 'x');
+  EXPECT_THROW(getch(), ScriptEnded);
+}
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Process, LogsAreAppendedToWithBothStreams) {
+  const std::string log = temp_dir() + "/trivola-process-log-" + std::to_string(::getpid());
+  std::remove(log.c_str());
+  ProcessOptions options;
+  options.out_log = log;
+  options.err_log = log;
+  for (const char* word : {"first", "second"}) {
+    const ProcessResult r = run({"/bin/sh", "-c", std::string("echo ") + word + "; echo " + word + " >&2"}, options);
+    EXPECT_TRUE(r.exited_with(0)) << r.describe();
+    EXPECT_EQ(r.out, "") << "logged output is not captured as well";
+  }
+  EXPECT_EQ(read_all(log), "first\nfirst\nsecond\nsecond\n");
+  std::remove(log.c_str());
+}
+
+TEST(Process, StopAsksFirstAndKillsAfterTheGrace) {
+  struct Case {
+    const char* name;
+    const char* script;
+    bool exits_by_itself;
+  };
+  const Case cases[] = {
+      {"ends on SIGTERM", "trap 'exit 3' TERM; while :; do sleep 0.01; done", true},
+      {"ignores SIGTERM", "trap '' TERM; while :; do sleep 0.01; done", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Process p = Process::start({"/bin/sh", "-c", c.script});
+    ASSERT_TRUE(p.running()) << p.error();
+    // The shell has set its trap once it sleeps.
+    std::this_thread::sleep_for(200ms);
+    const ProcessResult r = p.stop(c.exits_by_itself ? 5s : 300ms);
+    if (c.exits_by_itself) {
+      EXPECT_TRUE(r.exited_with(3)) << r.describe();
+    } else {
+      EXPECT_TRUE(r.timed_out) << r.describe();
+      EXPECT_EQ(r.signal, SIGKILL) << r.describe();
+    }
+    EXPECT_FALSE(p.running());
+  }
+}
+
+}  // namespace
+}  // namespace trivola::test
