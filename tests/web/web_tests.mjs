@@ -54,17 +54,21 @@ async function waitForFrames(page, exe, script, timeout = 20000) {
 // The browsers of the picture-size table: desktop windows, a tablet, phones
 // held either way (touch), and full screen.
 const kViewports = {
-  desktops: [
+  windows: [
     { name: '1366x650', width: 1366, height: 650 },
     { name: '1440x800 at ratio 2', width: 1440, height: 800, ratio: 2 },
     { name: '1920x970', width: 1920, height: 970 },
+  ],
+  large_and_full: [
     { name: '2560x1300', width: 2560, height: 1300 },
     { name: '1024x768', width: 1024, height: 768 },
     { name: 'full screen at 1280x800', width: 1280, height: 800, full: true },
   ],
-  handhelds: [
+  upright: [
     { name: '768x1024', width: 768, height: 1024 },
     { name: '360x640 touch, upright', width: 360, height: 640, ratio: 2, touch: true },
+  ],
+  phones: [
     { name: '390x844 touch, upright', width: 390, height: 844, ratio: 3, touch: true },
     { name: '844x390 touch, sideways', width: 844, height: 390, ratio: 3, touch: true },
   ],
@@ -157,11 +161,14 @@ async function fillsItsSpace(browser, url, exe, v) {
     const press = (x, y) => (v.touch ? page.touchscreen.tap(...at(x, y)) : page.mouse.click(...at(x, y)));
     await press(300, 197);  // JUEGO
     await waitForFrames(page, exe, 'j');
-    await press(507 + 25, 300);  // column 7, near its right edge
-    await waitForFrames(page, exe, 'j F7');
-    await press(135 - 25, 440);  // column 1, near its left edge
-    await waitForFrames(page, exe, 'j F7 F1');
-    await sharp('j F7 F1', 'a board with pieces');
+    // Every column, near one edge or the other (the columns reach 31
+    // pixels either side of their centres), at once: clicks made while
+    // pieces fall wait their turn.
+    const columns = [7, 1, 4, 2, 6, 3, 5];
+    for (const [i, c] of columns.entries()) await press(135 + 62 * (c - 1) + (i % 2 ? -26 : 26), [126, 300, 440][i % 3]);
+    const script = `j ${columns.map((c) => `F${c}`).join(' ')}`;
+    await waitForFrames(page, exe, script, 60000);
+    await sharp(script, 'a board with pieces');
   } finally {
     await context.close();
   }
@@ -722,12 +729,20 @@ const cases = {
 
   // The picture fills the space the page's lines leave, at every size of
   // the table, sharp, and taps and clicks land on it where it shows.
-  async picture_fills_desktop_windows({ browser, url, exe }) {
-    for (const v of kViewports.desktops) await fillsItsSpace(browser, url, exe, v);
+  async picture_fills_windows({ browser, url, exe }) {
+    for (const v of kViewports.windows) await fillsItsSpace(browser, url, exe, v);
   },
 
-  async picture_fills_phones_and_tablets({ browser, url, exe }) {
-    for (const v of kViewports.handhelds) await fillsItsSpace(browser, url, exe, v);
+  async picture_fills_large_windows_and_full_screen({ browser, url, exe }) {
+    for (const v of kViewports.large_and_full) await fillsItsSpace(browser, url, exe, v);
+  },
+
+  async picture_fills_upright_screens({ browser, url, exe }) {
+    for (const v of kViewports.upright) await fillsItsSpace(browser, url, exe, v);
+  },
+
+  async picture_fills_phones_either_way_up({ browser, url, exe }) {
+    for (const v of kViewports.phones) await fillsItsSpace(browser, url, exe, v);
   },
 
   // The canvas refits when the window changes, and ?scale= fixes whole
