@@ -62,8 +62,11 @@ web-deps:
 	@scripts/install-deps.sh --web
 
 web-build: export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
-web-build:
-	@emcmake cmake -S . -B $(WEB_BUILD) -DTRIVOLA_WEB=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_QUIET) >/dev/null
+# The native program and icon tool draw the site's first frame and icons.
+web-build: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trivola4 trivola_make_icon
+	@emcmake cmake -S . -B $(WEB_BUILD) -DTRIVOLA_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DTRIVOLA_HOST_BUILD=$(abspath $(BUILD)) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "web: the site is in $(WEB_BUILD)/site/"
 
@@ -78,7 +81,7 @@ bench: bench-build
 
 bench-build:
 	@scripts/install-deps.sh --bench
-	@$(MAKE) --no-print-directory web-build
+	@$(MAKE) web-build
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTRIVOLA_BENCH=ON -DTRIVOLA_TESTS=OFF -DTRIVOLA_WEB_SITE=$(WEB_SITE) $(CMAKE_FLAGS) $(CMAKE_QUIET)
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 

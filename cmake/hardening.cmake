@@ -37,9 +37,6 @@ if(TRIVOLA_DPKG_BUILDFLAGS)
       list(APPEND _compile ${_flags})
     endif()
   endforeach()
-  # What dpkg's pie feature means where the compiler does not make PIE by
-  # default already.
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 else()
   include(CheckCXXCompilerFlag)
   include(CheckLinkerFlag)
@@ -60,9 +57,11 @@ else()
       list(APPEND _link ${_flag})
     endif()
   endforeach()
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
 
+# PIE, as dpkg's pie feature asks, where the compiler does not make it by
+# default already.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 include(CheckPIESupported)
 check_pie_supported()
 add_compile_options(${_compile})

@@ -50,16 +50,31 @@ void hline(int x0, int x1, int y, int color) {
 
 namespace {
 
-void bresenham(long long x0, long long y0, long long x1, long long y1, int color) {
-  const long long dx = std::llabs(x1 - x0);
-  const long long dy = -std::llabs(y1 - y0);
+// Every pixel of a Bresenham line lies in the box of its end points: a line
+// whose ends are both on the screen (nearly all: the stroke fonts' text is
+// thousands of short ones) needs no test a pixel, and the changed box grows
+// once per line, not once a pixel.
+template <bool kOnScreen>
+void bresenham_steps(int x0, int y0, int x1, int y1, std::uint8_t value, ScreenRect& drawn) {
+  const int dx = std::abs(x1 - x0);
+  const int dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1;
   const int sy = y0 < y1 ? 1 : -1;
-  long long err = dx + dy;
+  int err = dx + dy;
+  std::uint8_t* const pixels = g_framebuffer.data();
   for (;;) {
-    put_pixel(static_cast<int>(x0), static_cast<int>(y0), color);
+    if (kOnScreen || (static_cast<unsigned>(x0) < static_cast<unsigned>(kScreenWidth) &&
+                      static_cast<unsigned>(y0) < static_cast<unsigned>(kScreenHeight))) {
+      pixels[static_cast<std::size_t>(y0) * kScreenWidth + static_cast<std::size_t>(x0)] = value;
+      if (!kOnScreen) {
+        drawn.x0 = std::min(drawn.x0, x0);
+        drawn.y0 = std::min(drawn.y0, y0);
+        drawn.x1 = std::max(drawn.x1, x0 + 1);
+        drawn.y1 = std::max(drawn.y1, y0 + 1);
+      }
+    }
     if (x0 == x1 && y0 == y1) break;
-    const long long e2 = 2 * err;
+    const int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
       x0 += sx;
@@ -69,6 +84,24 @@ void bresenham(long long x0, long long y0, long long x1, long long y1, int color
       y0 += sy;
     }
   }
+}
+
+// End points within kNear of the origin (the caller clips the others).
+void bresenham(int x0, int y0, int x1, int y1, int color) {
+  const auto value = static_cast<std::uint8_t>(color & 15);
+  const auto on_screen = [](int x, int y) {
+    return static_cast<unsigned>(x) < static_cast<unsigned>(kScreenWidth) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(kScreenHeight);
+  };
+  if (on_screen(x0, y0) && on_screen(x1, y1)) {
+    ScreenRect unused;
+    bresenham_steps<true>(x0, y0, x1, y1, value, unused);
+    mark_changed(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+    return;
+  }
+  ScreenRect drawn{kScreenWidth, kScreenHeight, 0, 0};
+  bresenham_steps<false>(x0, y0, x1, y1, value, drawn);
+  if (!drawn.empty()) mark_changed(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
 }
 
 // Cuts the segment to a box a little larger than the screen (Liang-Barsky),
@@ -112,7 +145,8 @@ void line(int x0, int y0, int x1, int y1, int color) {
   }
   double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
   if (!clip_to_screen(fx0, fy0, fx1, fy1)) return;
-  bresenham(std::llround(fx0), std::llround(fy0), std::llround(fx1), std::llround(fy1), color);
+  bresenham(static_cast<int>(std::lround(fx0)), static_cast<int>(std::lround(fy0)), static_cast<int>(std::lround(fx1)),
+            static_cast<int>(std::lround(fy1)), color);
 }
 
 }  // namespace trivola

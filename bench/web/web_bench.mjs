@@ -1,7 +1,10 @@
 // The browser version's figures, side by side with a static page that
 // draws the same menu from a PNG, in one headless Chromium run:
 //   - the site's size, file by file;
-//   - navigation -> complete menu frame on the canvas;
+//   - navigation -> complete menu frame on the canvas, on a first visit
+//     (a new browser context) and on a repeat visit (the same context, the
+//     site then served by its service worker, the static page by the
+//     server again);
 //   - a key at the menu -> its frame on the canvas, against the browser's
 //     animation-frame interval;
 //   - the page's own task time while it waits at the menu.
@@ -51,31 +54,69 @@ image.onload = () => {
 image.src = 'menu.png';
 </script></body></html>`;
 
-// Stamps, in the page, the moment the canvas first shows a frame with the
-// game waiting for a key (the site's data-state), before any script of the
-// page runs.
+// Stamps, in the page, the moment the canvas first shows the whole menu:
+// the program's first frame shown before the program runs (data-greeting;
+// the browser tests hold it pixel for pixel to the program's), or the
+// program's own frame with the game waiting for a key (data-state).
 function stampMenu() {
   const observer = new MutationObserver(() => {
     const canvas = document.getElementById('screen');
-    if (canvas && canvas.dataset.state === 'waiting' && window.menuShownAt === undefined) {
-      window.menuShownAt = performance.now();
-    }
+    const running = canvas && canvas.dataset.state === 'waiting';
+    const shown = running || (canvas && canvas.dataset.greeting === 'shown');
+    if (shown && window.menuShownAt === undefined) window.menuShownAt = performance.now();
+    if (running && window.programShownAt === undefined) window.programShownAt = performance.now();
   });
-  observer.observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state'] });
+  observer.observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state', 'data-greeting'] });
 }
 
-async function loadTime(browser, url, menu) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+async function loadTimeIn(context, url, menu) {
   const page = await context.newPage();
   await page.addInitScript(stampMenu);
   await page.goto(url);
   await waitForState(page, 'waiting');
-  await page.waitForFunction(() => window.menuShownAt !== undefined);
-  const ms = await page.evaluate(() => window.menuShownAt);
+  await page.waitForFunction(() => window.programShownAt !== undefined);
+  const [ms, program] = await page.evaluate(() => [window.menuShownAt, window.programShownAt]);
   const difference = pictureDifference(await canvasPicture(page), menu);
-  await context.close();
+  await page.close();
   if (difference) throw new Error(`${url}: the canvas is not the menu: ${difference}`);
+  programTimes.push(program);
   return ms;
+}
+
+// When the program's own first frame was there, load by load: from then
+// on its keys act at once (those pressed before are kept for it).
+let programTimes = [];
+
+const newContext = (browser) => browser.newContext({ viewport: { width: 1280, height: 900 } });
+
+// A first visit: a browser context of its own, nothing cached.
+async function loadTime(browser, url, menu) {
+  const context = await newContext(browser);
+  try {
+    return await loadTimeIn(context, url, menu);
+  } finally {
+    await context.close();
+  }
+}
+
+// Repeat visits, `count` of them in one context after a first one: the
+// site's pages then come from its service worker.
+async function repeatLoadTimes(browser, url, menu, count) {
+  const context = await newContext(browser);
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await waitForState(page, 'waiting');
+    // The site's worker takes over after its first frame; the static page has none.
+    await page.waitForFunction(() => !window.trivolaEarly || navigator.serviceWorker.controller !== null, null,
+      { timeout: 20000 });
+    await page.close();
+    const times = [];
+    for (let i = 0; i < count; i += 1) times.push(await loadTimeIn(context, url, menu));
+    return times;
+  } finally {
+    await context.close();
+  }
 }
 
 // Key down -> the frame it causes on the canvas, and the browser's frame
@@ -162,10 +203,17 @@ async function main() {
       const web = [];
       const still = [];
       await loadTime(browser, `${url}site/`, menu);  // the first start of the browser's own caches
+      const program = [];
       for (let i = 0; i < loads; i += 1) {
+        programTimes = [];
         web.push(await loadTime(browser, `${url}site/`, menu));
+        program.push(...programTimes);
         still.push(await loadTime(browser, `${url}static/`, menu));
       }
+      programTimes = [];
+      const webAgain = await repeatLoadTimes(browser, `${url}site/`, menu, loads);
+      const programAgain = programTimes;
+      const stillAgain = await repeatLoadTimes(browser, `${url}static/`, menu, loads);
       const keys = await keyLatencies(browser, `${url}site/`);
       const idleWeb = await idleTaskMs(browser, `${url}site/`);
       const idleStatic = await idleTaskMs(browser, `${url}static/`);
@@ -175,8 +223,14 @@ async function main() {
       const rows = [['web: the site, KiB (goal ≤ 150)', kib(total), '-', '-']];
       for (const name of Object.keys(sizes).sort((a, b) => sizes[b] - sizes[a])) rows.push([`  ${name}`, kib(sizes[name]), '-', '-']);
       const w = median(web), s = median(still);
-      rows.push([`web: navigation → complete menu frame on the canvas, ms (median of ${loads}; goal ≤ 2×)`,
+      rows.push([`web: first visit, navigation → complete menu frame on the canvas, ms (median of ${loads}; goal ≤ 1.2×)`,
         w.toFixed(1), s.toFixed(1), ratio(w, s)]);
+      rows.push(['  the program\'s own first frame, ms', median(program).toFixed(1), s.toFixed(1), ratio(median(program), s)]);
+      const wa = median(webAgain), sa = median(stillAgain);
+      rows.push([`web: repeat visit (the site from its service worker), the same, ms (median of ${loads}; goal ≤ 1.2×)`,
+        wa.toFixed(1), sa.toFixed(1), ratio(wa, sa)]);
+      rows.push(['  the program\'s own first frame, ms', median(programAgain).toFixed(1), sa.toFixed(1),
+        ratio(median(programAgain), sa)]);
       const slowest = Math.max(...keys.latencies);
       rows.push([`web: key at the menu → its frame on the canvas, median of ${keys.latencies.length}, ms (goal ≤ 1 frame)`,
         median(keys.latencies).toFixed(1), keys.interval.toFixed(1), ratio(median(keys.latencies), keys.interval)]);
@@ -189,6 +243,7 @@ async function main() {
         console.log('| figure | web | baseline | ratio |\n| :-- | --: | --: | --: |');
         for (const row of rows) console.log(`| ${row.join(' | ')} |`);
         console.log(`\nsamples: navigation web ${web.map((x) => x.toFixed(1)).join(' ')}; static ${still.map((x) => x.toFixed(1)).join(' ')}`);
+        console.log(`repeat visits: web ${webAgain.map((x) => x.toFixed(1)).join(' ')}; static ${stillAgain.map((x) => x.toFixed(1)).join(' ')}`);
         console.log(`key latencies ${keys.latencies.map((x) => x.toFixed(1)).join(' ')}`);
       }
     } finally {

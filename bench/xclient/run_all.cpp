@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "support/scripted_run.h"
 #include "support/xvfb_server.h"
 #include "xclient/expected_frames.h"
@@ -322,7 +323,8 @@ int run(int argc, char** argv) {
     // types itself.
     const std::vector<std::uint8_t> codes = test::golden_script("game_tie");
     std::vector<unsigned long> moves;
-    for (std::size_t i = 2; i < codes.size(); i += 2) moves.push_back(XK_F1 + (codes[i] - 0x3Bul));
+    for (std::size_t i = 2; i < codes.size(); i += 2)
+      moves.push_back(XK_F1 + static_cast<unsigned long>(codes[i] - kF1));
     tr.game = session.play_game(moves);
   }
   watch.close();

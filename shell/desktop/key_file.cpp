@@ -51,9 +51,7 @@ KeyFile load_key_script(const std::string& path) {
     result.error = "key file " + path + " is larger than 16 MiB";
     return result;
   }
-  KeyFile parsed;
-  static_cast<KeyScript&>(parsed) = parse_key_script(text, path);
-  return parsed;
+  return KeyFile{parse_key_script(text, path), false};
 }
 
 }  // namespace trivola

@@ -1,11 +1,11 @@
-// The browser's entry point. The page passes the address's parameters as
-// name/value pairs (clock, keys, scale). A bad one is shown in the page
-// with the command line's message, and the game does not start.
+// The browser's entry point. The page hands over the address's parameters
+// (clock, keys, scale) as the bytes they stand for, a NUL included, so that
+// each is read as the command line reads the same bytes. A bad one is shown
+// in the page with the command line's message, and the game does not start.
 #include <emscripten.h>
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "game/menu_loop.h"
 #include "platform/backends/web/web_backend.h"
@@ -20,7 +20,25 @@ namespace {
 EM_JS(void, page_refuse, (const char* message), {
   Module["trivolaPage"].refuse(UTF8ToString(message));
 });
+
+// The parameter's size in bytes, -1 when the address has none.
+EM_JS(int, page_parameter_size, (const char* name), {
+  const value = Module["trivolaPage"].parameter(UTF8ToString(name));
+  return value === null ? -1 : value.length;
+});
+
+EM_JS(void, page_parameter_copy, (const char* name, char* out), {
+  HEAPU8.set(Module["trivolaPage"].parameter(UTF8ToString(name)), out);
+});
 // clang-format on
+
+std::optional<std::string> parameter(const char* name) {
+  const int size = page_parameter_size(name);
+  if (size < 0) return std::nullopt;
+  std::string value(static_cast<std::size_t>(size), '\0');
+  if (size > 0) page_parameter_copy(name, value.data());
+  return value;
+}
 
 int refuse(const std::string& message) {
   page_refuse(message.c_str());
@@ -29,14 +47,8 @@ int refuse(const std::string& message) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::optional<std::string_view> clock, keys, scale;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string_view name = argv[i];
-    if (name == "clock") clock = argv[i + 1];
-    if (name == "keys") keys = argv[i + 1];
-    if (name == "scale") scale = argv[i + 1];
-  }
+int main() {
+  const std::optional<std::string> clock = parameter("clock"), keys = parameter("keys"), scale = parameter("scale");
 
   trivola::RunConfig config;
   trivola::PageOptions page;

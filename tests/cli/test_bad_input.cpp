@@ -1,9 +1,9 @@
 // Bad input seen from outside: key scripts with NUL bytes, broken UTF-8,
 // 100 MB of text, key files that cannot be read, and option values that
 // make no sense. Each must be one clear line on standard error (and at most
-// one line of help after it) and status 2, before anything is drawn: the runs below have no display, so a program
-// that went on to open its window would end with 255 instead, and no
-// screenshot may appear.
+// one line of help after it) and status 2, before anything is drawn: the
+// runs below have no display, so a program that went on to open its window
+// would end with 255 instead, and no screenshot may appear.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>

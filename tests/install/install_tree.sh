@@ -15,8 +15,6 @@ need_tools make cmake desktop-file-validate appstreamcli groff file hardening-ch
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 root=$tmp/root
-id=org.example.trivola4
-sizes="16 32 48 64 128 256"
 
 (umask 000 && user_make -C "$src" install DIST_BUILD="$dist" PREFIX=/usr DESTDIR="$root") >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; fail "make install failed"; }
@@ -51,11 +49,11 @@ fi
 printf '%s\n' "$report" | sed 's/^/    /'
 check "the program runs and says its version" \
   test "$("$root/usr/bin/trivola4" --version)" = "trivola4 $version"
-check "desktop-file-validate passes the menu entry" desktop-file-validate "$root/usr/share/applications/$id.desktop"
+check "desktop-file-validate passes the menu entry" desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
 # What a user's desktop does with the entry, each value checked for what it
 # is: the validator accepts Terminal=true, any program in Exec and an icon
 # that was never installed.
-entry=$root/usr/share/applications/$id.desktop
+entry=$root/usr/share/applications/$app_id.desktop
 entry_value() {  # the value of key $1 in the [Desktop Entry] group
   awk -v key="$1" '/^\[/ { in_group = $0 == "[Desktop Entry]" }
     in_group && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$entry"
@@ -66,7 +64,7 @@ check "the menu entry starts the installed program, with no options (the game in
 check "the menu entry is in Game and BoardGame" test "$(entry_value Categories)" = "Game;BoardGame;"
 check "the menu entry's icon is installed at every size" \
   sh -c 'for s in $2; do f=$1/usr/share/icons/hicolor/${s}x$s/apps/$3.png; [ -f "$f" ] || echo "no $f"; done' \
-  sh "$root" "$sizes" "$(entry_value Icon)"
+  sh "$root" "$icon_sizes" "$(entry_value Icon)"
 # SDL names the window's class after the program's file; the window tests
 # hold this value against a real window's WM_CLASS.
 check "the menu entry's StartupWMClass is the program's name, as the window's class" \
@@ -74,11 +72,11 @@ check "the menu entry's StartupWMClass is the program's name, as the window's cl
 check "the menu entry has English and Spanish names, comments and keywords" \
   sh -c 'for k in Name GenericName Comment Keywords; do grep -q "^$k=." "$1" && grep -q "^$k\[es\]=." "$1" || { echo "no $k or $k[es]"; exit 1; }; done' sh "$entry"
 # Without --strict, appstreamcli passes files with warnings.
-appstream() { appstreamcli "$@" | grep -v -e '^✔ Validation was successful' -e '^$' -e "^$id.metainfo.xml\$" || true; return "${PIPESTATUS[0]}"; }
-check "appstreamcli validates the metainfo" appstream validate --no-net --strict "$root/usr/share/metainfo/$id.metainfo.xml"
+appstream() { appstreamcli "$@" | grep -v -e '^✔ Validation was successful' -e '^$' -e "^$app_id.metainfo.xml\$" || true; return "${PIPESTATUS[0]}"; }
+check "appstreamcli validates the metainfo" appstream validate --no-net --strict "$root/usr/share/metainfo/$app_id.metainfo.xml"
 check "appstreamcli validates the installed tree (launchable found)" appstream validate-tree --no-net --strict "$root"
 check "the metainfo has a summary, a description, a licence, a content rating and a launchable" \
-  sh -c 'for t in "<summary>" "<description>" "<project_license>" "<metadata_license>" "<content_rating type=\"oars-" "<launchable type=\"desktop-id\">'"$id"'.desktop<"; do grep -qF "$t" "$1" || { echo "no $t"; exit 1; }; done' sh "$root/usr/share/metainfo/$id.metainfo.xml"
+  sh -c 'for t in "<summary>" "<description>" "<project_license>" "<metadata_license>" "<content_rating type=\"oars-" "<launchable type=\"desktop-id\">'"$app_id"'.desktop<"; do grep -qF "$t" "$1" || { echo "no $t"; exit 1; }; done' sh "$root/usr/share/metainfo/$app_id.metainfo.xml"
 check "the manual page renders with no warnings" \
   sh -c 'gzip -dc "$1" | groff -man -ww -z' sh "$root/usr/share/man/man6/trivola4.6.gz"
 check "the manual page names the version" \
@@ -135,9 +133,9 @@ finds_missing_pictures() {
     echo "the repository's README, out of the repository: tests/golden/menu.png not reported"
 }
 check "the link check finds the repository README's pictures missing outside the repository" finds_missing_pictures
-for s in $sizes; do
+for s in $icon_sizes; do
   check "the ${s}x$s icon is a PNG of that size" \
-    sh -c 'file -b "$1" | grep -q "^PNG image data, $2 x $2," || file -b "$1"' sh "$root/usr/share/icons/hicolor/${s}x$s/apps/$id.png" "$s"
+    sh -c 'file -b "$1" | grep -q "^PNG image data, $2 x $2," || file -b "$1"' sh "$root/usr/share/icons/hicolor/${s}x$s/apps/$app_id.png" "$s"
 done
 check "share/doc holds the player's README" cmp "$src/packaging/README.md" "$root/usr/share/doc/trivola4/README.md"
 check "share/doc holds the repository's NOTICE" cmp "$src/NOTICE" "$root/usr/share/doc/trivola4/NOTICE"

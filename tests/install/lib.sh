@@ -34,6 +34,11 @@ as_user() {
   env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u BUILD -u CMAKE_FLAGS -u DESTDIR -u PREFIX -u DIST_BUILD "$@"
 }
 
+# The game's application id (what its menu entry, metainfo and icons are
+# named after) and the sizes its icons are installed at.
+app_id=org.example.trivola4
+icon_sizes="16 32 48 64 128 256"
+
 # Every file and folder the game installs, one "MODE PATH" line each, sorted:
 # 755 for folders and the program, 644 for the rest, whatever the umask of
 # whoever built and installed it. PROGRAM_DIR is where the program goes
@@ -56,15 +61,15 @@ expected_modes() {
 }
 
 game_files() {
-  local bindir=$1 id=org.example.trivola4 s path
+  local bindir=$1 s path
   shift
   echo "755 $bindir/trivola4"
-  for path in usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+  for path in usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
     usr/share/doc/trivola4/NOTICE usr/share/doc/trivola4/README.md usr/share/doc/trivola4/copyright \
     usr/share/man/man6/trivola4.6.gz "$@"; do
     echo "644 $path"
   done
-  for s in 16 32 48 64 128 256; do echo "644 usr/share/icons/hicolor/${s}x$s/apps/$id.png"; done
+  for s in $icon_sizes; do echo "644 usr/share/icons/hicolor/${s}x$s/apps/$app_id.png"; done
 }
 
 # Debian's hardening-check on PROGRAM: PIE, stack protector, fortified

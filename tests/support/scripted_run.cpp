@@ -34,6 +34,13 @@ class FrameKeepingBackend final : public Backend {
 // down again.
 const ScriptedRun* current_run = nullptr;
 
+// The codes of `text`, a script its messages call `name`.
+std::vector<std::uint8_t> codes_of(std::string_view text, const std::string& name) {
+  KeyScript script = parse_key_script(text, name);
+  if (!script.ok) throw std::invalid_argument(script.error);
+  return std::move(script.codes);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> F(int n) {
@@ -49,20 +56,14 @@ std::vector<std::uint8_t> keys(std::initializer_list<std::vector<std::uint8_t>> 
   return all;
 }
 
-std::vector<std::uint8_t> script_codes(std::string_view text) {
-  KeyScript script = parse_key_script(text, "script");
-  if (!script.ok) throw std::invalid_argument(script.error);
-  return std::move(script.codes);
-}
+std::vector<std::uint8_t> script_codes(std::string_view text) { return codes_of(text, "script"); }
 
 std::vector<std::uint8_t> golden_script(const std::string& name) {
   const std::string path = std::string(TRIVOLA_GOLDEN_DIR) + "/" + name + ".keys";
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::invalid_argument("cannot read " + path);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  KeyScript script = parse_key_script(text, path);
-  if (!script.ok) throw std::invalid_argument(script.error);
-  return std::move(script.codes);
+  return codes_of(text, path);
 }
 
 ScriptedRun::ScriptedRun(std::vector<std::uint8_t> script, std::optional<std::int64_t> clock)

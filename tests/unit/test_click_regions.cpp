@@ -17,7 +17,6 @@
 #include "platform/graphics.h"
 #include "platform/console.h"
 #include "platform/pointer.h"
-#include "platform/run.h"
 #include "screens/screens.h"
 #include "support/scripted_run.h"
 
@@ -26,8 +25,6 @@ namespace {
 
 using test::ScriptedRun;
 
-struct NoMoreInput {};
-
 // Waiting for a key that no one gives: the test asked for one more than it
 // queued.
 class UserBackend final : public Backend {
@@ -35,7 +32,7 @@ class UserBackend final : public Backend {
   bool start(std::string&) override { return true; }
   void present(const Framebuffer&, const ScreenRect&) override {}
   void wait_until(std::optional<SteadyTime> deadline) override {
-    if (!deadline) throw NoMoreInput{};
+    if (!deadline) throw test::ScriptEnded{};
   }
   std::optional<int> end_requested() const override { return std::nullopt; }
   bool real_time() const override { return false; }
@@ -43,19 +40,16 @@ class UserBackend final : public Backend {
 
 // Graphics started with no key script: keys and clicks are the user's,
 // given by the test.
-class UserSession {
+class UserSession : public ScriptedRun {
  public:
-  UserSession() {
-    RunConfig config;
-    config.backend = std::make_unique<UserBackend>();
-    configure_platform(std::move(config));
-    int gd = DETECT;
-    int gm = 0;
-    initgraph(&gd, &gm, "");
+  UserSession() : ScriptedRun({}, by_the_user()) {}
+
+ private:
+  static test::ScriptedRunOptions by_the_user() {
+    test::ScriptedRunOptions options;
+    options.keyboard = std::make_unique<UserBackend>();
+    return options;
   }
-  ~UserSession() { configure_platform(RunConfig{}); }
-  UserSession(const UserSession&) = delete;
-  UserSession& operator=(const UserSession&) = delete;
 };
 
 std::string describe(const std::optional<KeyPress>& p) {

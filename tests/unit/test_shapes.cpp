@@ -1,6 +1,8 @@
 // Filled ellipses and sectors: exact holes and pieces, symmetry, clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <set>
 #include <utility>
@@ -130,6 +132,49 @@ TEST_F(ShapesTest, LinesReachBothEndsAndClipFarOnes) {
   line(-1000000000, 100, 1000000000, 100, 3);  // crosses the whole screen
   for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(at(x, 100), 3) << x;
   EXPECT_EQ(at(0, 99), 0);
+}
+
+// The changed box (what the next frame shows of the screen) is exactly the
+// box of the pixels a line put on the screen: for lines within the screen
+// and for lines that leave it, in every direction.
+TEST_F(ShapesTest, LinesMarkTheBoxOfThePixelsTheyDraw) {
+  struct Case {
+    const char* what;
+    int x0, y0, x1, y1;
+  };
+  const Case cases[] = {
+      {"a point", 5, 7, 5, 7},
+      {"shallow, left to right", 10, 10, 200, 40},
+      {"steep, bottom to top", 300, 400, 310, 20},
+      {"right to left, down", 600, 5, 3, 470},
+      {"the screen's corners", 0, 0, 639, 479},
+      {"out over the left edge", 50, 100, -30, 140},
+      {"in from above", 320, -200, 330, 60},
+      {"across a corner from outside", -20, 30, 30, -20},
+      {"out past the bottom right", 630, 470, 700, 520},
+      {"far off both ways", -100000, 240, 100000, 250},
+      {"beside the screen", -5, -40, -5, 600},
+  };
+  for (const Case& c : cases) {
+    framebuffer().fill(0);
+    clear_changed();
+    line(c.x0, c.y0, c.x1, c.y1, 12);
+    ScreenRect drawn{kScreenWidth, kScreenHeight, 0, 0};
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if (at(x, y) == 0) continue;
+        drawn = {std::min(drawn.x0, x), std::min(drawn.y0, y), std::max(drawn.x1, x + 1), std::max(drawn.y1, y + 1)};
+      }
+    }
+    const ScreenRect& changed = changed_rect();
+    if (drawn.empty()) {
+      EXPECT_TRUE(changed.empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ((std::array{changed.x0, changed.y0, changed.x1, changed.y1}),
+              (std::array{drawn.x0, drawn.y0, drawn.x1, drawn.y1}))
+        << c.what;
+  }
 }
 
 }  // namespace

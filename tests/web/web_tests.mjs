@@ -7,13 +7,18 @@
 // Each CASE is one CTest test. Exit status 77 is a skip (no browser, no
 // site), which CI never accepts: there everything is installed.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { resolve } from 'node:path';
+import { appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 import { serveSite } from '../../scripts/serve-site.mjs';
-import { canvasPicture, findChromium, launchBrowser, pageText, waitForState } from './support/browser.mjs';
+import { stampSite } from '../../shell/web/stamp_site.mjs';
+import { canvasPicture, findChromium, launchBrowser, launchProfile, pageText, waitForState } from './support/browser.mjs';
 import { kClock, nativeMessage, nativeScreen } from './support/native.mjs';
-import { decodePng, pictureDifference } from './support/png.mjs';
+import { decodePng, pictureDifference, readPng } from './support/png.mjs';
+
+const kWorkerTemplate = fileURLToPath(new URL('../../shell/web/site/sw.js', import.meta.url));
 
 const kHumanWins = 'j F2 F5 F7 F3 F5 F3 F5 F4';
 const kGraphicsError = "BGI Error: Graphics not initialized (use 'initgraph')";
@@ -26,6 +31,110 @@ function assertSamePicture(actual, expected, what) {
 // Playwright's names for the keys of a key script.
 function pressesOf(script) {
   return script.split(/\s+/).filter(Boolean);
+}
+
+// A site of its own in a scratch folder, served at a path of its own, and a
+// browser context that lets it have its service worker: the cases of the
+// offline copy change the files and stop the server.
+async function ownSite(browser, site) {
+  const dir = mkdtempSync(join(tmpdir(), 'trivola-site-'));
+  cpSync(site, dir, { recursive: true });
+  const { server, url } = await serveSite(dir, { prefix: '/games/trivola4/' });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const stop = () => new Promise((done) => { server.closeAllConnections(); server.close(done); });
+  const close = async () => {
+    await context.close();
+    if (server.listening) await stop();
+    rmSync(dir, { recursive: true, force: true });
+  };
+  return { dir, url, context, stop, close };
+}
+
+// Resolves once the page is under a service worker, which has its cache.
+async function underWorker(page) {
+  await until(page, async () => navigator.serviceWorker.controller !== null && (await caches.keys()).length > 0);
+}
+
+// Polls an async check in the page until it holds.
+async function until(page, check, argument, timeout = 20000) {
+  for (const end = Date.now() + timeout; !(await page.evaluate(check, argument));) {
+    if (Date.now() > end) throw new Error(`timed out: ${check}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+// A second build made from a copy of the site: marked in the page, in its
+// script and in the program (a custom section of the wasm), stamped anew.
+function makeBuildB(site) {
+  const dir = mkdtempSync(join(tmpdir(), 'trivola-build-b-'));
+  cpSync(site, dir, { recursive: true });
+  appendFileSync(join(dir, 'index.html'), '<!-- build B -->\n');
+  appendFileSync(join(dir, 'page.js'), "window.trivolaBuild = 'B';\n");
+  const name = Buffer.from('trivola-build');
+  const payload = Buffer.concat([Buffer.from([name.length]), name, Buffer.from('B')]);
+  appendFileSync(join(dir, 'trivola4.wasm'), Buffer.concat([Buffer.from([0, payload.length]), payload]));
+  const id = stampSite(dir, kWorkerTemplate);
+  return { dir, id };
+}
+
+// The manifest's and the browser's installability reports, and the icons
+// the manifest names.
+async function checkInstallable(page, url) {
+  await page.goto(url);
+  await waitForState(page, 'waiting');
+  const cdp = await page.context().newCDPSession(page);
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, [], 'manifest errors');
+  assert.equal(manifest.url, `${url}manifest.json`);
+  const data = JSON.parse(manifest.data);
+  assert.equal(data.name, 'TRIVOLA 4');
+  assert.equal(data.short_name, 'TRIVOLA 4');
+  assert.equal(data.display, 'fullscreen');
+  assert.deepEqual(data.display_override, ['fullscreen', 'standalone']);
+  assert.equal(data.background_color, '#000000');
+  assert.equal(data.orientation, 'any');
+  // Relative, so that the site can live at any path.
+  assert.equal(data.start_url, './');
+  assert.equal(data.scope, './');
+  let installability = [];
+  for (let tries = 0; tries < 50; tries += 1) {
+    ({ installabilityErrors: installability } = await cdp.send('Page.getInstallabilityErrors'));
+    if (installability.length === 0) break;
+    await page.waitForTimeout(100);
+  }
+  assert.deepEqual(installability, [], 'installability errors');
+  const icons = [...data.icons].map((icon) => `${icon.src} ${icon.sizes} ${icon.purpose}`);
+  assert.deepEqual(icons, ['icon-192.png 192x192 any', 'icon-512.png 512x512 any', 'icon-maskable-512.png 512x512 maskable']);
+  const scratch = mkdtempSync(join(tmpdir(), 'trivola-icons-'));
+  try {
+    for (const icon of data.icons) {
+      const response = await page.request.get(new URL(icon.src, manifest.url).href);
+      assert.equal(response.headers()['content-type'], 'image/png', icon.src);
+      writeFileSync(join(scratch, icon.src), await response.body());
+      const picture = readPng(join(scratch, icon.src));
+      assert.equal(`${picture.width}x${picture.height}`, icon.sizes, icon.src);
+      const opaque = (i) => picture.rgba[i * 4 + 3] === 255;
+      let seen = 0;
+      for (let i = 0; i < picture.width * picture.height; i += 1) {
+        const [r, g, b, a] = picture.rgba.subarray(i * 4, i * 4 + 4);
+        if (icon.purpose === 'maskable') {
+          assert.ok(opaque(i), `${icon.src}: a see-through pixel`);
+          const dx = (i % picture.width) + 0.5 - picture.width / 2, dy = Math.floor(i / picture.width) + 0.5 - picture.height / 2;
+          if (r || g || b) {
+            assert.ok(Math.hypot(dx, dy) <= picture.width * 0.4, `${icon.src}: drawn outside the safe circle`);
+          }
+        }
+        if (a && (r || g || b)) seen += 1;
+      }
+      // The piece and its ring (the tile is the board's black, as the
+      // maskable icon's ground is): a quarter of the square at least.
+      assert.ok(seen > picture.width * picture.height * 0.25, `${icon.src}: hardly anything drawn`);
+    }
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
 }
 
 // Page coordinates of a picture pixel's centre, wherever and however large
@@ -357,20 +466,154 @@ const cases = {
     assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p'), 'credits in full screen');
   },
 
-  // Keys pressed while the program still loads are kept for it.
-  async keys_work_as_soon_as_the_page_is_there({ open, exe }) {
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
-    const page = await open('', null, {
-      waitUntil: 'domcontentloaded',
-      // The program's code arrives late, as over a slow line.
-      before: (p) => p.route('**/trivola4.wasm', async (route) => { await held; await route.continue(); }),
-    });
-    assert.equal(await waitForState(page, ['starting', 'running', 'waiting']), 'starting');
-    await page.keyboard.press('p');
-    release();
-    await waitForState(page, 'waiting');
-    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p'), 'credits from a key pressed while loading');
+  // Before the program runs the page shows its first frame, pixel for
+  // pixel the program's menu, and keys pressed then act on it, in order,
+  // once the program runs: pressed before the page's script ran, and while
+  // only the program's code is still on its way (over a slow line); so
+  // does a click on the menu's JUEGO, in its turn among keys.
+  async keys_typed_while_loading_act_in_order_on_the_first_frame({ open, exe }) {
+    const table = [
+      { late: 'page.js', keys: 'p Space i', shows: 'p Space i' },
+      { late: 'trivola4.wasm', keys: 'i Space p', shows: 'i Space p' },
+      { late: 'trivola4.wasm', keys: 'p Space', click: [300, 200], shows: 'p Space j' },
+    ];
+    const menu = nativeScreen(exe, '');
+    for (const { late, keys, click, shows } of table) {
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      const page = await open('', null, {
+        waitUntil: 'commit',
+        before: (p) => p.route(`**/${late}`, async (route) => { await held; await route.continue(); }),
+      });
+      await page.waitForFunction(() => document.getElementById('screen')?.dataset.greeting === 'shown', null,
+        { timeout: 20000 });
+      assert.equal(await page.evaluate(() => document.getElementById('screen').dataset.frames), undefined,
+        `${late} late: the program drew already`);
+      assertSamePicture(await canvasPicture(page), menu, `${late} late: the first frame before the program`);
+      for (const key of pressesOf(keys)) await page.keyboard.press(key);
+      if (click) await page.mouse.click(...(await pictureToPage(page))(...click));
+      release();
+      await waitForState(page, 'waiting');
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, shows), `${late} late: after ${shows}`);
+      await page.close();
+    }
+  },
+
+  // The manifest is read without a complaint, the browser finds the page
+  // installable, and the icons are what the manifest says: 192 and 512
+  // pixels, and a maskable one whose drawing keeps inside the circle every
+  // launcher's shape leaves (80% of the side) on an opaque square.
+  async the_manifest_makes_the_page_installable({ url }) {
+    const profile = mkdtempSync(join(tmpdir(), 'trivola-profile-'));
+    const context = await launchProfile(profile, { viewport: { width: 1280, height: 900 } });
+    try {
+      await checkInstallable(await context.newPage(), url);
+    } finally {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  },
+  // One visit leaves the site in the browser: with the server gone, the
+  // page comes back, greets with the menu, and a whole game plays to the
+  // headless program's last screen.
+  async plays_offline_after_one_visit({ browser, site, exe }) {
+    const own = await ownSite(browser, site);
+    try {
+      const page = await own.context.newPage();
+      await page.goto(own.url);
+      await waitForState(page, 'waiting');
+      await underWorker(page);
+      await own.stop();
+      await page.goto(own.url);
+      await waitForState(page, 'waiting');
+      assert.equal(await page.evaluate(() => document.getElementById('screen').dataset.greeting), 'shown',
+        'the first frame before the program, offline');
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), 'the menu, offline');
+      await page.goto(`${own.url}?clock=${kClock}`);
+      await waitForState(page, 'waiting');
+      for (const key of pressesOf(kHumanWins)) await page.keyboard.press(key);
+      await waitForState(page, 'waiting', 60000);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, kHumanWins), 'the finished game, offline');
+    } finally {
+      await own.close();
+    }
+  },
+
+  // Build A is visited, then the server gets build B. A server caught
+  // halfway (B's worker, A's other files) changes nothing: the page keeps A
+  // whole. With B whole on the server, B is installed behind the running
+  // page, which plays on, and A's cache goes; the next start runs B, every
+  // file of it.
+  async a_new_build_replaces_the_old_whole({ browser, site, exe }) {
+    const own = await ownSite(browser, site);
+    const b = makeBuildB(site);
+    try {
+      const page = await own.context.newPage();
+      await page.goto(own.url);
+      await waitForState(page, 'waiting');
+      await underWorker(page);
+      const cachesOfA = await cacheNames(page);
+      assert.equal(cachesOfA.length, 1, 'one cache for build A');
+
+      cpSync(join(b.dir, 'sw.js'), join(own.dir, 'sw.js'));
+      await page.reload();
+      await waitForState(page, 'waiting');
+      const halfway = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+        while (registration.installing) await new Promise((done) => setTimeout(done, 50));
+        return { waiting: registration.waiting !== null, names: await caches.keys() };
+      });
+      assert.deepEqual(halfway, { waiting: false, names: cachesOfA }, 'a half-updated server was taken for a build');
+      assert.equal(await page.evaluate(() => window.trivolaBuild), undefined);
+
+      cpSync(b.dir, own.dir, { recursive: true });
+      await page.reload();
+      await waitForState(page, 'waiting');
+      await until(page, async (id) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0].endsWith(` ${id}`);
+      }, b.id);
+      // The page that was running when B came still plays (it is A's).
+      await page.keyboard.press('p');
+      await waitForState(page, 'waiting');
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p'), 'the running page after B came');
+
+      await own.stop();  // whatever runs now comes from the worker's cache
+      await page.reload();
+      await waitForState(page, 'waiting');
+      const ran = await page.evaluate(async () => {
+        const [name] = await caches.keys();
+        const wasm = await (await caches.open(name)).match('trivola4.wasm');
+        const module = await WebAssembly.compile(await wasm.arrayBuffer());
+        const section = WebAssembly.Module.customSections(module, 'trivola-build');
+        return {
+          script: window.trivolaBuild,
+          page: new XMLSerializer().serializeToString(document).includes('<!-- build B -->'),
+          program: section.length === 1 ? new TextDecoder().decode(section[0]) : null,
+          workerScript: navigator.serviceWorker.controller.scriptURL.endsWith('/sw.js'),
+        };
+      });
+      assert.deepEqual(ran, { script: 'B', page: true, program: 'B', workerScript: true }, 'what the page runs');
+      assert.deepEqual((await cacheNames(page)).filter((name) => cachesOfA.includes(name)), [], "A's cache is gone");
+      await page.keyboard.press('i');
+      await waitForState(page, 'waiting');
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'i'), 'build B plays');
+    } finally {
+      await own.close();
+      rmSync(b.dir, { recursive: true, force: true });
+    }
+  },
+
+  // Opened from a file, where browsers run no WebAssembly, the page says in
+  // one line how to serve it, and shows no picture of a game.
+  async from_a_file_the_page_says_how_to_serve_it({ open, site }) {
+    const page = await open('', null, { address: pathToFileURL(join(site, 'index.html')).href });
+    assert.equal(await waitForState(page, ['failed', 'waiting', 'starting']), 'failed');
+    const text = await pageText(page, 'message');
+    assert.ok(text.includes('make web-run') && text.includes('static web server'), text);
+    assert.ok(!text.includes('\n'), `one line: ${text}`);
+    assert.equal(await page.evaluate(() => document.getElementById('screen').dataset.greeting), undefined);
   },
 
   // A screen reader finds the canvas as an image with a name, described by
@@ -627,9 +870,68 @@ const cases = {
     assert.equal(await page.isVisible('#again'), true);
   },
 
-  // A bad parameter gives the command line's message and nothing runs.
+  // The fragment carries the same parameters as the query (and wins over
+  // it): a game replayed from either ends on the headless screen.
+  async fragment_parameters_replay_a_game({ open, exe }) {
+    const game = `clock=${kClock}&keys=${encodeURIComponent(kHumanWins)}`;
+    for (const address of [`#${game}`, `?keys=p&clock=1#${game}`, `?clock=${kClock}#keys=${encodeURIComponent(kHumanWins)}`]) {
+      const page = await open(address);
+      await waitForState(page, 'ended', 60000);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, kHumanWins), address);
+      await page.close();
+    }
+  },
+
+  // A long key script with no pause in it (256 KiB of screens) leaves the
+  // browser its frames: animation frames keep coming, the canvas shows the
+  // screens as they come, and the page answers, all while the script plays.
+  async a_long_script_keeps_frames_coming({ open }) {
+    const script = 'p Space '.repeat(32768);
+    const page = await open(`#keys=${encodeURIComponent(script)}`, () => {
+      window.animationFrames = [];
+      const tick = (time) => {
+        window.animationFrames.push(time);
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
+    await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0, null, { timeout: 20000 });
+    const samples = [];
+    for (let i = 0; i < 10; i += 1) {
+      const started = Date.now();
+      samples.push(await page.evaluate(() => ({
+        frames: Number(document.getElementById('screen').dataset.frames),
+        state: document.getElementById('screen').dataset.state,
+        animationFrames: window.animationFrames.length,
+      })));
+      assert.ok(Date.now() - started < 2000, `the page took ${Date.now() - started} ms to answer`);
+      await page.waitForTimeout(200);
+    }
+    assert.ok(samples.every(({ state }) => state === 'running'), `the script played on: ${JSON.stringify(samples)}`);
+    for (let i = 1; i < samples.length; i += 1) {
+      assert.ok(samples[i].frames > samples[i - 1].frames, `frames shown as the script plays: ${JSON.stringify(samples)}`);
+    }
+    const times = await page.evaluate(() => window.animationFrames.slice(-60));
+    const longest = Math.max(...times.slice(1).map((t, i) => t - times[i]));
+    assert.ok(longest < 250, `${longest.toFixed(0)} ms without an animation frame`);
+    await page.close();
+  },
+
+  // A bad parameter gives the command line's message and nothing runs,
+  // in the query or in the fragment (which wins over the query), whatever
+  // bytes it holds. A command line cannot pass a NUL: `nul` names the
+  // control byte whose message it stands in for.
   async bad_parameters_give_the_command_line_message({ open, exe }) {
     const table = [
+      { query: 'keys=j%00F99', args: ['--keys', 'keys'], files: { keys: 'j\0F99' } },
+      { query: 'keys=j%20%FF', args: ['--keys', 'keys'], files: { keys: Buffer.from('j \xff', 'latin1') } },
+      { query: 'clock=5%00abc', args: ['--clock', '5\x01abc'], nul: '\\x01' },
+      { query: 'scale=2%00', args: ['--scale', '2\x01'], nul: '\\x01' },
+      { address: '#clock=abc', args: ['--clock', 'abc'] },
+      { address: '#keys=j%00F99', args: ['--keys', 'keys'], files: { keys: 'j\0F99' } },
+      { address: `?clock=${kClock}#clock=abc`, args: ['--clock', 'abc'] },
+      { address: '?scale=0#clock=1', args: ['--scale', '0'] },
+      { address: '?keys=j&keys=zz#other=1', args: ['--keys', 'keys'], files: { keys: 'j zz' }, runs: true },
       { query: 'clock=abc', args: ['--clock', 'abc'] },
       { query: 'clock=-1', args: ['--clock', '-1'] },
       { query: 'clock=', args: ['--clock', ''] },
@@ -642,15 +944,23 @@ const cases = {
       { query: `keys=${encodeURIComponent('j\nF13')}`, args: ['--keys', 'keys'], files: { keys: 'j\nF13' } },
       { query: `keys=${encodeURIComponent('j 0xZZ')}`, args: ['--keys', 'keys'], files: { keys: 'j 0xZZ' } },
     ];
-    for (const { query, args, files } of table) {
+    for (const { query, address = `?${query}`, args, files, nul, runs } of table) {
+      if (runs) {
+        // The first of a name counts, as a form's would.
+        const page = await open(address);
+        assert.equal(await waitForState(page, ['refused', 'ended', 'failed'], 20000), 'ended', address);
+        await page.close();
+        continue;
+      }
       const expected = nativeMessage(exe, args, files);
       assert.equal(expected.status, 2, `the command line refuses ${args.join(' ')}`);
-      const page = await open(`?${query}`);
-      assert.equal(await waitForState(page, ['refused', 'waiting', 'ended', 'failed']), 'refused', query);
-      assert.equal(await pageText(page, 'message'), expected.line, query);
+      if (nul) expected.line = expected.line.replace(nul, '\\x00');
+      const page = await open(address);
+      assert.equal(await waitForState(page, ['refused', 'waiting', 'ended', 'failed']), 'refused', address);
+      assert.equal(await pageText(page, 'message'), expected.line, address);
       await page.waitForTimeout(100);
       assert.equal(await page.evaluate(() => document.getElementById('screen').dataset.frames), undefined,
-        `${query}: no frame drawn`);
+        `${address}: no frame drawn`);
       await page.close();
     }
   },
@@ -793,22 +1103,6 @@ const cases = {
     }
   },
 
-  // The tab's icon is the program's: the white piece in its brown ring on
-  // the board's black, see-through at the corners.
-  async the_tab_shows_the_programs_icon({ open }) {
-    const page = await open('');
-    await waitForState(page, 'waiting');
-    await page.waitForFunction(() => document.querySelector('link[rel="icon"]').href.startsWith('data:image/png'));
-    const href = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
-    const icon = decodePng(Buffer.from(href.slice(href.indexOf(',') + 1), 'base64'), 'the icon');
-    assert.equal(icon.width, 32);
-    const at = (x, y) => Array.from(icon.rgba.subarray((y * icon.width + x) * 4, (y * icon.width + x) * 4 + 4)).join(',');
-    assert.equal(at(15, 15), '255,255,255,255', 'the piece in the middle');
-    assert.equal(at(0, 0).split(',')[3], '0', 'a see-through corner');
-    const colours = new Set();
-    for (let i = 0; i < icon.rgba.length; i += 4) if (icon.rgba[i + 3]) colours.add(Array.from(icon.rgba.subarray(i, i + 3)).join(','));
-    assert.deepEqual([...colours].sort(), ['0,0,0', '170,85,0', '255,255,255'], 'the board\'s black, brown and white');
-  },
 };
 
 async function main() {
@@ -833,20 +1127,23 @@ async function main() {
   // Served under a path of its own, as a site would host it.
   const { server, url } = await serveSite(values.site, { prefix: '/games/trivola4/' });
   const browser = await launchBrowser();
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  // Without service workers, as in a private window: each page is loaded
+  // from the server, where `before` can hold or change its files. The cases
+  // of the offline copy make contexts of their own.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, serviceWorkers: 'block' });
   const errors = [];
   // `before` prepares the page before it is loaded; `waitUntil` as for
   // Playwright's goto.
-  const open = async (query, initScript, { before, waitUntil = 'load' } = {}) => {
+  const open = async (query, initScript, { before, waitUntil = 'load', address } = {}) => {
     const page = await context.newPage();
     page.on('pageerror', (error) => errors.push(String(error)));
     if (initScript) await page.addInitScript(initScript);
     if (before) await before(page);
-    await page.goto(url + query, { waitUntil });
+    await page.goto(address || url + query, { waitUntil });
     return page;
   };
   try {
-    await cases[name]({ open, exe: resolve(values.exe), url, browser });
+    await cases[name]({ open, exe: resolve(values.exe), url, browser, site: resolve(values.site) });
     assert.deepEqual(errors, [], 'errors in the page');
     console.log(`${name}: passed`);
     return 0;

@@ -185,9 +185,6 @@ TEST_F(WindowTest, ClosingTheWindowMidGameEndsAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - closed_at, 2s);
 }
 
-// A desktop finds the launcher of a running window by its class (WM_CLASS):
-// the installed menu entry's StartupWMClass must be the class the window
-// really has, or the game shows up in the task bar as a stranger.
 TEST_F(WindowTest, KeysAndClicksInAScriptedRunChangeNothing) {
   // The script plays two moves; meanwhile keys and clicks that would each
   // change the game come from the keyboard and the mouse: F8 and B give up,
@@ -222,6 +219,9 @@ TEST_F(WindowTest, KeysAndClicksInAScriptedRunChangeNothing) {
   EXPECT_TRUE(same_screen(*shot, *expected)) << "the run did not end on the headless screen";
 }
 
+// A desktop finds the launcher of a running window by its class (WM_CLASS):
+// the installed menu entry's StartupWMClass must be the class the window
+// really has, or the game shows up in the task bar as a stranger.
 TEST_F(WindowTest, TheWindowsClassIsTheMenuEntrysStartupWMClass) {
   std::ifstream entry(std::string(TRIVOLA_SOURCE_DIR) + "/packaging/org.example.trivola4.desktop");
   std::string line, wm_class;

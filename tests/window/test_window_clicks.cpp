@@ -8,8 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/scripted_run.h"
 #include "support/process.h"
+#include "support/program_window.h"
+#include "support/scripted_run.h"
 #include "support/xvfb_session.h"
 
 namespace trivola::test {
@@ -40,7 +41,7 @@ Point column(int c, int row) {
   return {x, ys[row % 3]};
 }
 
-class WindowClicks : public ::testing::TestWithParam<int> {
+class WindowClicks : public ProgramWindow<::testing::TestWithParam<int>> {
  protected:
   void SetUp() override {
     TRIVOLA_REQUIRE_XVFB();
@@ -70,11 +71,8 @@ class WindowClicks : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(x_.click(window_, w.x, w.y, button, &error)) << error;
   }
 
-  bool shows(const Framebuffer& expected, std::chrono::milliseconds timeout = 20s) {
-    std::string why;
-    const auto image =
-        x_.wait_for_image(window_, [&](const WindowImage& im) { return shows_screen(im, expected, &why); }, timeout);
-    return image && shows_screen(*image, expected, &why);
+  ::testing::AssertionResult shows(const Framebuffer& expected, std::chrono::milliseconds timeout = 20s) {
+    return comes_to_show(x_, window_, expected, timeout);
   }
 
   // The window still shows `expected` after a while in which a wrongly
@@ -86,18 +84,6 @@ class WindowClicks : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(image);
     EXPECT_TRUE(shows_screen(*image, expected, &why)) << after << ": " << why;
   }
-
-  void quit() {
-    std::string error;
-    ASSERT_TRUE(x_.send_keys({"s"}, &error)) << error;
-    const ProcessResult r = game_.wait(10s);
-    EXPECT_TRUE(r.exited_with(0)) << r.describe();
-  }
-
-  XvfbSession x_;
-  Process game_;
-  WindowId window_ = 0;
-  Framebuffer menu_{};
 };
 
 TEST_P(WindowClicks, ClickingColumnsPlaysAWholeGameToTheHeadlessScreen) {
@@ -134,9 +120,7 @@ TEST_P(WindowClicks, TheClickThatFocusesTheWindowCounts) {
                          &error))
       << error;
   EXPECT_TRUE(shows(screen_after(ch('p')), 5s)) << "the focusing click on PROGRAMADORES was lost";
-  ASSERT_TRUE(x_.send_keys({"Return", "s"}, &error)) << error;
-  const ProcessResult r = game_.wait(10s);
-  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+  quit({"Return"});
 }
 
 TEST_P(WindowClicks, SalirOnTheBoardIsF8) {
@@ -189,9 +173,7 @@ TEST_P(WindowClicks, MarginsOtherButtonsWheelAndDragsAreNoKeys) {
   // The picture's own points still click, through the letterbox.
   click(kJuego);
   EXPECT_TRUE(shows(screen_after(ch('j')))) << "a click on JUEGO in the letterboxed window did not open the board";
-  ASSERT_TRUE(x_.send_keys({"F8", "x", "s"}, &error)) << error;
-  const ProcessResult r = game_.wait(10s);
-  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+  quit({"F8", "x"});
 }
 
 // A click is a press and a release near each other on one region; each
@@ -223,9 +205,7 @@ TEST_P(WindowClicks, APressAndReleaseFarApartOrOnTwoRegionsIsNoKey) {
   const auto f1 = F(1);
   keys.insert(keys.end(), f1.begin(), f1.end());
   EXPECT_TRUE(shows(screen_after(keys))) << "a click that slipped 5 pixels inside column 1 dropped no piece";
-  ASSERT_TRUE(x_.send_keys({"F8", "x", "s"}, &error)) << error;
-  const ProcessResult r = game_.wait(10s);
-  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+  quit({"F8", "x"});
 }
 
 TEST_P(WindowClicks, ThePointerIsAHandOverWhatClicks) {
@@ -260,9 +240,7 @@ TEST_P(WindowClicks, ThePointerIsAHandOverWhatClicks) {
   const auto on_board = x_.cursor_image();
   ASSERT_TRUE(on_board);
   EXPECT_EQ(on_board->pixels, hand->pixels) << "no hand over a column once the board was drawn under the pointer";
-  ASSERT_TRUE(x_.send_keys({"F8", "x", "s"}, &error)) << error;
-  const ProcessResult r = game_.wait(10s);
-  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+  quit({"F8", "x"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowClicks, ::testing::Values(1, 2),

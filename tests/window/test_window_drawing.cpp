@@ -16,6 +16,7 @@
 
 #include "support/headless_screen.h"
 #include "support/process.h"
+#include "support/program_window.h"
 #include "support/xvfb_session.h"
 
 #if __has_include(<X11/Xlib.h>)
@@ -78,7 +79,7 @@ bool cover(const std::string& display, int x, int y, int width, int height, std:
 #endif
 }
 
-class WindowDrawing : public ::testing::TestWithParam<DrawingPath> {
+class WindowDrawing : public ProgramWindow<::testing::TestWithParam<DrawingPath>> {
  protected:
   void SetUp() override {
     TRIVOLA_REQUIRE_XVFB();
@@ -96,22 +97,6 @@ class WindowDrawing : public ::testing::TestWithParam<DrawingPath> {
     ASSERT_TRUE(gl) << "no /proc to read the program's libraries from";
     ASSERT_EQ(*gl, GetParam().through_gl) << (*gl ? "drawn through OpenGL" : "drawn without OpenGL");
   }
-
-  void type(const std::vector<std::string>& keys) {
-    std::string error;
-    ASSERT_TRUE(x_.send_keys(keys, &error)) << error;
-  }
-
-  void quit() {
-    type({"s"});
-    const ProcessResult r = game_.wait(10s);
-    EXPECT_TRUE(r.exited_with(0)) << r.describe();
-  }
-
-  XvfbSession x_;
-  Process game_;
-  WindowId window_ = 0;
-  Framebuffer menu_{};
 };
 
 TEST_P(WindowDrawing, EveryScreenShowsInItsExactColours) {

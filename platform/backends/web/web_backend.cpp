@@ -5,11 +5,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/backends/web/browser_keys.h"
-#include "platform/icon.h"
 #include "platform/palette_scaler.h"
 #include "platform/pointer.h"
 
@@ -48,11 +46,6 @@ EM_JS(int, page_start, (int scale, char* text, int size), {
     pointerUp: (x, y, main) => _trivola_web_pointer_up(x, y, main ? 1 : 0),
     pointerMove: (x, y) => _trivola_web_pointer_move(x, y),
     pointerCancel: () => _trivola_web_pointer_cancel(),
-    // The program's icon, `size` pixels square, as RGBA bytes.
-    icon: (size) => {
-      const at = _trivola_web_icon(size);
-      return new Uint8ClampedArray(HEAPU8.slice(at, at + size * size * 4));
-    },
   };
   return Module["trivolaPage"].start(scale, input) ? 1 : 0;
 });
@@ -80,6 +73,11 @@ EM_JS(void, page_show_hand, (int hand), {
 EM_ASYNC_JS(void, page_wait, (double ms), {
   await Module["trivolaPage"].wait(ms);
 });
+
+// Resolves once the browser has drawn a frame and handled its input.
+EM_ASYNC_JS(void, page_breathe, (), {
+  await Module["trivolaPage"].breathe();
+});
 // clang-format on
 
 PointerShape g_shape_shown = PointerShape::arrow;
@@ -94,6 +92,10 @@ void show_pointer_shape() {
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(const PageOptions& options) : options_(options) {}
+
+  // The longest the program runs before the browser has control again
+  // (when nothing waits sooner), well inside an animation frame.
+  static constexpr std::chrono::milliseconds kLongestRun{8};
 
   bool start(std::string& error) override {
     static char text[128];
@@ -120,12 +122,19 @@ class WebBackend final : public Backend {
   void wait_until(std::optional<SteadyTime> deadline) override {
     if (!deadline) {
       page_wait(-1);
+    } else if (const double ms = std::chrono::duration<double, std::milli>(*deadline - std::chrono::steady_clock::now()).count();
+               ms > 0) {
+      page_wait(std::ceil(ms));
+    } else if (std::chrono::steady_clock::now() - handed_back_ < kLongestRun) {
+      // Events are handled only while the page waits: with the deadline
+      // past, none is pending here.
       return;
+    } else {
+      // A key script with no pause in it would hold the browser until its
+      // end: nothing drawn, no input. It lets the browser have its frame.
+      page_breathe();
     }
-    // Events are handled only while the page waits: with the deadline past,
-    // none is pending here.
-    const double ms = std::chrono::duration<double, std::milli>(*deadline - std::chrono::steady_clock::now()).count();
-    if (ms > 0) page_wait(std::ceil(ms));
+    handed_back_ = std::chrono::steady_clock::now();
   }
 
   // A page cannot be closed from inside: leaving it ends everything.
@@ -134,6 +143,7 @@ class WebBackend final : public Backend {
 
  private:
   PageOptions options_;
+  SteadyTime handed_back_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace
@@ -184,17 +194,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trivola_web_pointer_move(int x, int y) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void trivola_web_pointer_cancel() { trivola::pointer_cancel(); }
-
-// The program's icon for the page's tab, as RGBA bytes; valid until the
-// next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const void* trivola_web_icon(int size) {
-  static std::uint32_t pixels[64 * 64];
-  size = std::min(size, 64);
-  trivola::icon_argb(size, pixels);
-  // 0xAARRGGBB to the bytes R, G, B, A in memory.
-  for (int i = 0; i < size * size; ++i) {
-    const std::uint32_t p = pixels[i];
-    pixels[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-  }
-  return pixels;
-}

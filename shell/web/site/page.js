@@ -6,7 +6,8 @@
 // (Spanish or English; the game's own screens are Spanish) and says when
 // the program has ended. The program calls back through `page` below
 // (web_backend.cpp and web_main.cpp); nothing here runs while the game
-// waits for a key.
+// waits for a key. Once the first frame is shown, a service worker (sw.js)
+// keeps the site for playing offline.
 'use strict';
 
 (() => {
@@ -88,7 +89,7 @@
   let sourceContext = null;
   let sized = false;  // the canvas has its size for this run
   let run = null;          // the running program's input: { key, pointerDown, pointerUp, pointerMove, pointerCancel }
-  let earlyKeys = null;    // keys pressed while the program loads
+  let earlyInput = null;   // keys and clicks given while the program loads, to hand it in order
   let refused = false;
   let output = [];         // what the program printed on standard output
 
@@ -118,7 +119,6 @@
     if (!document.documentElement.classList.contains('starting')) return;
     document.documentElement.classList.remove('starting');
     fit();
-    setTimeout(showIcon, 0);
   }
 
   function toggleFullScreen() {
@@ -196,7 +196,9 @@
     } else {
       shape = { w: kWidth, h: kHeight, smooth: true };
     }
-    canvas.style.imageRendering = shape.smooth ? 'auto' : 'pixelated';
+    // Before the program runs, the canvas is the 640x480 first frame that
+    // index.html drew: shown nearest neighbour until the program sizes it.
+    canvas.style.imageRendering = shape.smooth && context ? 'auto' : 'pixelated';
     if (context && (shape.w !== canvas.width || shape.h !== canvas.height || !sized)) {
       sized = true;
       canvas.width = shape.w;
@@ -216,23 +218,21 @@
     canvas.dataset.frames = String(frames);
     frameDrawn = true;
     requestAnimationFrame(nextAnimationFrame);
-    if (frames === 1) requestAnimationFrame(showText);
+    if (frames === 1) {
+      requestAnimationFrame(() => {
+        showText();
+        setTimeout(keepForOffline);
+      });
+    }
   }
 
-  // The tab's icon: the program's own, drawn by it, once it has drawn its
-  // first frame.
-  let iconShown = false;
-  function showIcon() {
-    if (iconShown || !run || !run.icon) return;
-    iconShown = true;
-    const size = 32;
-    const icon = document.createElement('canvas');
-    icon.width = size;
-    icon.height = size;
-    icon.getContext('2d').putImageData(new ImageData(run.icon(size), size, size), 0, 0);
-    const link = document.querySelector('link[rel="icon"]');
-    link.type = 'image/png';
-    link.href = icon.toDataURL('image/png');
+  // Registered after the first frame, so that a first visit loads nothing
+  // more before it. Without service workers (an old browser, a private
+  // window, a plain http address other than localhost) the site is as it
+  // was: loaded from the server each time.
+  function keepForOffline() {
+    if (!window.isSecureContext || !('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
   function nextAnimationFrame() {
@@ -270,14 +270,20 @@
       fit();
       run = input;
       setState('running');
-      const early = earlyKeys || [];
-      earlyKeys = null;
-      for (const event of early) takeKey(event);
       return true;
     },
 
     // The box x, y, w, h of the frame at `address` in `heap` changed.
     show(heap, address, x, y, w, h) {
+      // The program's first frame is the one shown while it loaded: what
+      // was given meanwhile acts on it now, in order, clicks included (a
+      // click is the key of what it is on, and only now is there a screen
+      // to ask), before the program reads its first key.
+      if (earlyInput) {
+        const early = earlyInput;
+        earlyInput = null;
+        for (const replay of early) replay(run);
+      }
       if (!image || image.data.buffer !== heap.buffer) {
         image = new ImageData(new Uint8ClampedArray(heap.buffer, address, kWidth * kHeight * 4), kWidth, kHeight);
       }
@@ -291,6 +297,17 @@
       } else {
         pending = { x0: x, y0: y, x1: x + w, y1: y + h };
       }
+    },
+
+    // The value of the address's parameter `name` as bytes, or null.
+    parameter(name) {
+      return parameters.has(name) ? parameters.get(name) : null;
+    },
+
+    // Resolves once the browser has drawn a frame and handled its input:
+    // a key script that plays without pauses hands control back with it.
+    breathe() {
+      return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
     },
 
     // Resolves at the next key, or after `ms` milliseconds when ms >= 0.
@@ -324,7 +341,7 @@
     // A bad parameter: the program's message, and nothing runs.
     refuse(text) {
       refused = true;
-      earlyKeys = null;
+      earlyInput = null;
       setState('refused');
       say(text);
     },
@@ -342,6 +359,19 @@
       (event.getModifierState('NumLock') ? 32 : 0);
   }
 
+  const describe = (event) => ({ code: event.code, key: event.key, modifiers: modifiers(event), repeat: event.repeat });
+
+  // Keys pressed before this script ran (index.html kept them).
+  const early = window.trivolaEarly;
+  if (early) window.removeEventListener('keydown', early.keep);
+  // While the program loads (the page may show its first frame by then),
+  // what is given is kept for it.
+  function keepEarly(replay) {
+    if (earlyInput && earlyInput.length < 32) earlyInput.push(replay);
+  }
+  earlyInput = [];
+  if (early) for (const event of early.keys) keepEarly(() => takeKey(describe(event)));
+
   // After the program has ended, J, Enter or Space start it again,
   // wherever the focus is.
   const kAgainKeys = ['KeyJ', 'Enter', 'NumpadEnter', 'Space'];
@@ -354,13 +384,13 @@
       }
       return;
     }
-    const key = { code: event.code, key: event.key, modifiers: modifiers(event), repeat: event.repeat };
-    if (!run) {
-      // The program is still loading: its keys are kept until it starts.
-      if (earlyKeys && earlyKeys.length < 32) earlyKeys.push(key);
-      return;
+    const key = describe(event);
+    if (earlyInput) {
+      // The program is still loading: its keys are kept until its first frame.
+      keepEarly(() => takeKey(key));
+    } else if (run && takeKey(key)) {
+      event.preventDefault();
     }
-    if (takeKey(key)) event.preventDefault();
   });
 
   // The picture's pixel under a pointer event; off the picture, a point
@@ -378,13 +408,18 @@
   // primary pointer's main button (a finger, a pen's tip) is the main one.
   const isMain = (event) => event.isPrimary && event.button === 0;
   canvas.addEventListener('pointerdown', (event) => {
-    if (run) run.pointerDown(...pictureAt(event), isMain(event));
+    const [x, y, main] = [...pictureAt(event), isMain(event)];
+    if (earlyInput) keepEarly((input) => input.pointerDown(x, y, main));
+    else if (run) run.pointerDown(x, y, main);
   });
   canvas.addEventListener('pointerup', (event) => {
-    if (run) run.pointerUp(...pictureAt(event), isMain(event));
+    const [x, y, main] = [...pictureAt(event), isMain(event)];
+    if (earlyInput) keepEarly((input) => input.pointerUp(x, y, main));
+    else if (run) run.pointerUp(x, y, main);
   });
   canvas.addEventListener('pointercancel', () => {
-    if (run) run.pointerCancel();
+    if (earlyInput) keepEarly((input) => input.pointerCancel());
+    else if (run) run.pointerCancel();
   });
   canvas.addEventListener('pointermove', (event) => {
     if (run) run.pointerMove(...pictureAt(event));
@@ -432,22 +467,59 @@
   }
 
   function failed(text) {
-    earlyKeys = null;
+    earlyInput = null;
     setState('failed');
+    // The first frame shown before the program ran is no game now.
+    if (canvas.dataset.greeting) {
+      delete canvas.dataset.greeting;
+      const shown = canvas.getContext('2d', { alpha: false });
+      if (shown) shown.clearRect(0, 0, kWidth, kHeight);
+    }
     say(text);
   }
 
-  function parameters() {
-    // Only the names the program knows: other parameters (a site's own)
-    // are none of its business.
-    const args = [];
-    const query = new URLSearchParams(window.location.search);
-    for (const name of ['clock', 'keys', 'scale']) {
-      const value = query.get(name);
-      if (value !== null) args.push(name, value);
+  // The text of an address's query or fragment, percent-decoded into the
+  // bytes it stands for ('+' is a space, as in a form), so that the
+  // program sees exactly the bytes a command line would: a NUL or a byte
+  // that is no UTF-8 included.
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  function bytesOf(text) {
+    const bytes = [];
+    for (let i = 0; i < text.length; i += 1) {
+      const hex = text.slice(i + 1, i + 3);
+      if (text[i] === '%' && /^[0-9a-fA-F]{2}$/.test(hex)) {
+        bytes.push(parseInt(hex, 16));
+        i += 2;
+      } else if (text[i] === '+') {
+        bytes.push(0x20);
+      } else {
+        const point = text.codePointAt(i);
+        bytes.push(...encoder.encode(String.fromCodePoint(point)));
+        if (point > 0xffff) i += 1;
+      }
     }
-    return args;
+    return Uint8Array.from(bytes);
   }
+
+  // Only the names the program knows (index.html lists them, as it shows
+  // the first frame only without them): other parameters (a site's own)
+  // are none of its business. The first of a name counts, and one in the
+  // fragment (which no server sees, and so cuts no long key script) over
+  // one in the query.
+  const kNames = early ? early.names : [];
+  function readParameters() {
+    const found = new Map();
+    for (const part of [window.location.hash, window.location.search]) {
+      for (const pair of part.slice(1).split('&')) {
+        const at = pair.indexOf('=');
+        const name = decoder.decode(bytesOf(at < 0 ? pair : pair.slice(0, at)));
+        if (kNames.includes(name) && !found.has(name)) found.set(name, bytesOf(at < 0 ? '' : pair.slice(at + 1)));
+      }
+    }
+    return found;
+  }
+  const parameters = readParameters();
 
   // The module is compiled once and instantiated again for each run. A
   // server that does not call .wasm files application/wasm gets them
@@ -468,10 +540,9 @@
   function start() {
     output = [];
     refused = false;
-    earlyKeys = [];
+    earlyInput = earlyInput || [];
     setState('starting');
     window.createTrivola({
-      arguments: parameters(),
       trivolaPage: page,
       print: (line) => output.push(line),
       printErr: (line) => console.warn(line),
@@ -488,7 +559,13 @@
   // A click or a tap anywhere on the resting picture, its button included.
   endedBox.addEventListener('click', startAgain);
 
-  if (typeof WebAssembly !== 'object' || !canvas || !canvas.getContext) {
+  // The first frame index.html may show already sits where the game's will.
+  fit();
+
+  if (window.location.protocol === 'file:') {
+    // Browsers load no WebAssembly from a file.
+    failed('Opened from a file, the game cannot run: serve this folder (make web-run, or any static web server) and open its address.');
+  } else if (typeof WebAssembly !== 'object' || !canvas || !canvas.getContext) {
     failed(kGraphicsError);
   } else if (typeof window.createTrivola !== 'function') {
     failed(`${kGraphicsError}\n(trivola4.js could not be loaded)`);

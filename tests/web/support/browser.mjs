@@ -21,16 +21,26 @@ export function findChromium() {
   return null;
 }
 
-export async function launchBrowser() {
+function launchOptions() {
   const executablePath = findChromium();
   if (!executablePath) throw new Error('no chromium on PATH (or set TRIVOLA_CHROMIUM)');
   // This machine's network is closed: Chromium's own background traffic
   // would only fail, and slow the start.
-  return chromium.launch({
+  return {
     executablePath,
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--no-first-run', '--disable-features=Translate,MediaRouter'],
-  });
+  };
+}
+
+export async function launchBrowser() {
+  return chromium.launch(launchOptions());
+}
+
+// A browser with a profile in `dir`, as a person's is: no page of it
+// counts as a private window's (which nothing can install).
+export async function launchProfile(dir, contextOptions = {}) {
+  return chromium.launchPersistentContext(dir, { ...launchOptions(), ...contextOptions });
 }
 
 // The page's state, as the canvas's data-state says: starting, running,

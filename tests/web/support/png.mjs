@@ -1,5 +1,6 @@
 // Reads the PNG files the program writes (and any other 8-bit-or-less
-// palette, grey or RGB(A) PNG without interlacing) into RGBA pixels.
+// palette, grey or RGB(A) PNG without interlacing) into RGBA pixels; a
+// palette's see-through entries (the icons') have alpha 0.
 import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 
@@ -13,6 +14,7 @@ export function decodePng(bytes, path = 'PNG') {
   if (!signature.every((b, i) => bytes[i] === b)) throw new Error(`${path}: not a PNG`);
   let width = 0, height = 0, depth = 0, colorType = 0, interlace = 0;
   let palette = null;
+  let transparency = Buffer.alloc(0);
   const data = [];
   for (let at = 8; at < bytes.length;) {
     const length = bytes.readUInt32BE(at);
@@ -26,6 +28,8 @@ export function decodePng(bytes, path = 'PNG') {
       interlace = body[12];
     } else if (type === 'PLTE') {
       palette = body;
+    } else if (type === 'tRNS') {
+      transparency = body;
     } else if (type === 'IDAT') {
       data.push(body);
     } else if (type === 'IEND') {
@@ -73,7 +77,7 @@ export function decodePng(bytes, path = 'PNG') {
       const o = (y * width + x) * 4;
       if (colorType === 3) {
         const i = sample(row, x);
-        rgba.set([palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2], 255], o);
+        rgba.set([palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2], i < transparency.length ? transparency[i] : 255], o);
       } else {
         const s = (k) => sample(row, x * channels + k) * (depth === 8 ? 1 : 255 / ((1 << depth) - 1));
         if (channels <= 2) rgba.set([s(0), s(0), s(0), channels === 2 ? s(1) : 255], o);

@@ -1,0 +1,40 @@
+// Build step: writes the site's service worker, stamped with what the
+// build holds: every other file of the site with the SHA-256 of its bytes
+// (the first 64 bits, plenty to tell builds apart), and a build id made
+// from all of them. The worker's cache is named after
+// that id, so a change to any file is a new build for the browser.
+//
+//   node stamp_site.mjs SITE_DIR SW_TEMPLATE
+//
+// Writes SITE_DIR/sw.js. The browser tests make a second build out of a
+// copy of the site with it.
+import { createHash } from 'node:crypto';
+import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const kWorker = 'sw.js';
+const kMarker = '/* stamp_site.mjs */ null';
+const kDigits = 16;
+
+export function stampSite(site, template) {
+  const files = {};
+  for (const name of readdirSync(site).sort()) {
+    if (name === kWorker || !statSync(join(site, name)).isFile()) continue;
+    files[name] = createHash('sha256').update(readFileSync(join(site, name))).digest('hex').slice(0, kDigits);
+  }
+  const id = createHash('sha256').update(JSON.stringify(files)).digest('hex').slice(0, kDigits);
+  const text = readFileSync(template, 'utf8');
+  if (!text.includes(kMarker)) throw new Error(`${template}: no "${kMarker}" to fill in`);
+  writeFileSync(join(site, kWorker), text.replace(kMarker, JSON.stringify({ id, files })));
+  return id;
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1] || '').href) {
+  const [site, template] = process.argv.slice(2);
+  if (!site || !template) {
+    console.error('usage: node stamp_site.mjs SITE_DIR SW_TEMPLATE');
+    process.exit(2);
+  }
+  stampSite(site, template);
+}
