@@ -702,7 +702,9 @@ const cases = {
         if (!seen.length || seen[seen.length - 1][1] !== board) seen.push([performance.now(), board]);
         if (!window.stopSampling) requestAnimationFrame(sample);
       };
-      requestAnimationFrame(sample);
+      // The empty board is sampled now, before F1 is pressed: its first
+      // drawing may reach the canvas before the next animation frame.
+      sample();
     });
     await page.keyboard.press('F1');
     await page.waitForTimeout(300);
