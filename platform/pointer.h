@@ -1,7 +1,8 @@
 // The pointer (a mouse, a pen, a finger), for backends. A backend maps the
-// system's pointer events through its scale and letterbox to the 640x480
-// picture and reports them here; the platform alone decides what is a click
-// and what the pointer looks like, so that the window and the browser agree.
+// system's pointer events through the fit it draws the picture at
+// (sharp_scaler.h) to the 640x480 picture and reports them here; the
+// platform alone decides what is a click and what the pointer looks like,
+// so that the window and the browser agree.
 //
 // A click is a press and release of the main button, the release near the
 // press and on a click region that gives the same key: then that key is

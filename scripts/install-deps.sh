@@ -25,6 +25,8 @@ done
 debian_build=(g++ make cmake pkg-config libsdl2-dev libpng-dev)
 debian_package=(dpkg-dev file)
 debian_test=(libgtest-dev xvfb xdotool libx11-dev libxfixes-dev libxdamage-dev valgrind
+  # full screen under a window manager: a small one, with no dependencies of its own
+  evilwm
   # a window on a deep-colour display is drawn through OpenGL: Mesa's, in software
   libgl1-mesa-dri
   # the install tests: the tools that check what make install and make package make
@@ -84,7 +86,7 @@ else
 install-deps: no apt-get or brew here; please install these yourself, then run make again:
   a C++20 compiler, CMake 3.20 or newer, pkg-config, SDL2 (development files),
   libpng (development files)$( [ "$want_test" = 1 ] && echo ", for the tests GoogleTest, Xvfb,
-  xdotool, the X11, XFixes and XDamage client libraries and valgrind, and for the install tests
+  xdotool, evilwm, the X11, XFixes and XDamage client libraries and valgrind, and for the install tests
   dpkg-dev, file, desktop-file-utils, appstream, lintian, groff, man-db and hardening-check (devscripts)" )$( [ "$want_web" = 1 ] && echo ",
   for the browser build Emscripten and Node.js with npm, and for its tests Chromium" )
 MSG

@@ -7,13 +7,16 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "screens/board_geometry.h"
+#include "platform/sharp_scaler.h"
 #include "screens/screens.h"
 #include "support/scripted_run.h"
 
@@ -39,24 +42,41 @@ std::pair<Framebuffer, Framebuffer> frame_pair(Change change) {
   return {a, b};
 }
 
+// What the drawing calls would have marked as changed between the two.
+ScreenRect changed_by(Change change) {
+  if (change == Change::kWholeFrame) return kWholeScreen;
+  if (change == Change::kOneDisc)
+    return {hole_x(0) - kPieceRadius, hole_y(0) - kPieceRadius, hole_x(0) + kPieceRadius + 1,
+            hole_y(0) + kPieceRadius + 1};
+  return {};
+}
+
+// The window the backend has just opened: the one of the highest id.
+SDL_Window* newest_window() {
+  SDL_Window* found = nullptr;
+  for (Uint32 id = 1; id < 4096; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) found = w;
+  return found;
+}
+
+// A present in a window at `scale`, or full screen (scale 0): on the dummy
+// driver's 1024x768 screen, the largest sharp scale is 1.6. A window too
+// large for that screen is opened at scale 1, then resized as a user would.
 void BM_Present(benchmark::State& state, Change change) {
   const int scale = static_cast<int>(state.range(0));
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   WindowOptions options;
-  options.scale = scale;
+  options.scale = scale > 0 ? 1 : 0;
+  options.fullscreen = scale == 0;
   std::unique_ptr<Backend> backend = make_sdl_backend(options);
   std::string error;
   if (!backend->start(error)) {
     state.SkipWithError(("no SDL dummy window: " + error).c_str());
     return;
   }
+  if (scale > 1) SDL_SetWindowSize(newest_window(), kScreenWidth * scale, kScreenHeight * scale);
   const auto [a, b] = frame_pair(change);
-  // What the drawing calls would have marked as changed between the two.
-  ScreenRect changed{};
-  if (change == Change::kWholeFrame) changed = kWholeScreen;
-  if (change == Change::kOneDisc)
-    changed = {hole_x(0) - kPieceRadius, hole_y(0) - kPieceRadius, hole_x(0) + kPieceRadius + 1,
-               hole_y(0) + kPieceRadius + 1};
+  const ScreenRect changed = changed_by(change);
   backend->present(a, kWholeScreen);  // the first present draws the whole window
   bool flip = false;
   for (auto _ : state) {
@@ -65,9 +85,38 @@ void BM_Present(benchmark::State& state, Change change) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK_CAPTURE(BM_Present, whole_frame, Change::kWholeFrame)->Arg(1)->Arg(2)->ArgName("scale");
-BENCHMARK_CAPTURE(BM_Present, one_disc, Change::kOneDisc)->Arg(1)->Arg(2)->ArgName("scale");
+BENCHMARK_CAPTURE(BM_Present, whole_frame, Change::kWholeFrame)->Arg(1)->Arg(2)->Arg(0)->ArgName("scale");
+BENCHMARK_CAPTURE(BM_Present, one_disc, Change::kOneDisc)->Arg(1)->Arg(2)->Arg(0)->ArgName("scale");
 BENCHMARK_CAPTURE(BM_Present, nothing_changed, Change::kNothing)->Arg(1)->ArgName("scale");
+
+// The colours of a full-screen picture at a fractional scale, `width`
+// pixels wide (1440: a 1920x1080 screen; 2880: a 3840x2160 one), for what
+// changed: the mixing a full-screen present adds, before the pixels are
+// stored.
+void BM_SharpScale(benchmark::State& state, Change change) {
+  const int width = static_cast<int>(state.range(0));
+  const PictureFit fit = fit_picture(width, width * 3 / 4, ScaleRule::largest);
+  const SharpScaler scaler(fit);
+  const auto [a, b] = frame_pair(change);
+  const ScreenRect shown = shown_box(fit, changed_by(change));
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height));
+  bool flip = false;
+  for (auto _ : state) {
+    for (int y = shown.y0; y < shown.y1; ++y) {
+      std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(fit.width) + shown.x0;
+      // As the window does: a row like the one above is copied.
+      if (y > shown.y0 && scaler.repeats_row_above(y))
+        std::memcpy(row, row - fit.width, static_cast<std::size_t>(shown.x1 - shown.x0) * sizeof *row);
+      else
+        scaler.row(flip ? a : b, y, shown.x0, shown.x1, row);
+    }
+    benchmark::DoNotOptimize(out.data());
+    flip = !flip;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_SharpScale, whole_frame, Change::kWholeFrame)->Arg(1440)->Arg(2880)->ArgName("width");
+BENCHMARK_CAPTURE(BM_SharpScale, one_disc, Change::kOneDisc)->Arg(1440)->Arg(2880)->ArgName("width");
 
 }  // namespace
 }  // namespace trivola::bench

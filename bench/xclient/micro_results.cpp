@@ -32,6 +32,8 @@ constexpr Figure kFigures[] = {
     {"BM_Present/whole_frame", "present, whole frame changed"},
     {"BM_Present/one_disc", "present, one disc changed"},
     {"BM_Present/nothing_changed", "present, nothing changed"},
+    {"BM_SharpScale/whole_frame", "full-screen mixing at a fractional scale, whole frame"},
+    {"BM_SharpScale/one_disc", "full-screen mixing at a fractional scale, one disc"},
 };
 
 std::string duration_text(double seconds) {
@@ -46,7 +48,11 @@ std::string argument_text(const std::string& name) {
   std::string out;
   if (auto at = name.find("after_moves:"); at != std::string::npos)
     out += ", board after " + name.substr(at + 12) + " moves";
-  if (auto at = name.find("scale:"); at != std::string::npos) out += ", scale " + name.substr(at + 6);
+  if (auto at = name.find("scale:"); at != std::string::npos) {
+    const std::string scale = name.substr(at + 6);
+    out += scale == "0" ? ", full screen 1024x768 (scale 1.6)" : ", scale " + scale;
+  }
+  if (auto at = name.find("width:"); at != std::string::npos) out += ", " + name.substr(at + 6) + " pixels wide";
   return out;
 }
 

@@ -1,6 +1,6 @@
 // Build tool: writes the program's icon at one size as a PNG, drawn by the
-// program's own disc routines and PNG writer, so that the repository holds
-// no picture made by hand.
+// platform's own shapes (the window's icon is the same drawing) and PNG
+// writer, so that the repository holds no picture made by hand.
 //
 //   make_icon SIZE OUT.png
 #include <charconv>
@@ -8,18 +8,18 @@
 #include <string>
 #include <string_view>
 
-#include "packaging/icon/icon_picture.h"
+#include "platform/icon.h"
 #include "platform/png_io.h"
 
 int main(int argc, char** argv) {
   int size = 0;
   const std::string_view text = argc == 3 ? argv[1] : "";
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
-  if (argc != 3 || ec != std::errc{} || end != text.data() + text.size() || size < 16 || size > 256) {
+  if (argc != 3 || ec != std::errc{} || end != text.data() + text.size() || size < trivola::kMinIconSize || size > trivola::kMaxIconSize) {
     std::fprintf(stderr, "usage: make_icon SIZE OUT.png  (SIZE 16 to 256)\n");
     return 2;
   }
-  const trivola::ScreenRect area = trivola::draw_icon_picture(size);
+  const trivola::ScreenRect area = trivola::draw_icon(size);
   std::string error;
   if (trivola::write_png_area_atomically(argv[2], trivola::framebuffer(), area, trivola::kIconBackground, error) !=
       trivola::WriteOutcome::written) {

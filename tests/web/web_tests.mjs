@@ -16,7 +16,7 @@ import { serveSite } from '../../scripts/serve-site.mjs';
 import { stampSite } from '../../shell/web/stamp_site.mjs';
 import { canvasPicture, findChromium, launchBrowser, launchProfile, pageText, waitForState } from './support/browser.mjs';
 import { kClock, nativeMessage, nativeScreen } from './support/native.mjs';
-import { pictureDifference, readPng } from './support/png.mjs';
+import { decodePng, pictureDifference, readPng } from './support/png.mjs';
 
 const kWorkerTemplate = fileURLToPath(new URL('../../shell/web/site/sw.js', import.meta.url));
 
@@ -130,7 +130,9 @@ async function checkInstallable(page, url) {
         }
         if (a && (r || g || b)) seen += 1;
       }
-      assert.ok(seen > picture.width * picture.height * 0.3, `${icon.src}: hardly anything drawn`);
+      // The piece and its ring (the tile is the board's black, as the
+      // maskable icon's ground is): a quarter of the square at least.
+      assert.ok(seen > picture.width * picture.height * 0.25, `${icon.src}: hardly anything drawn`);
     }
   } finally {
     rmSync(scratch, { recursive: true, force: true });
@@ -157,6 +159,129 @@ async function waitForFrames(page, exe, script, timeout = 20000, args = []) {
       return;
     }
     await page.waitForTimeout(50);
+  }
+}
+
+// The browsers of the picture-size table: desktop windows, a tablet, phones
+// held either way (touch), and full screen.
+const kViewports = {
+  windows: [
+    { name: '1366x650', width: 1366, height: 650 },
+    { name: '1440x800 at ratio 2', width: 1440, height: 800, ratio: 2 },
+    { name: '1920x970', width: 1920, height: 970 },
+  ],
+  large_and_full: [
+    { name: '2560x1300', width: 2560, height: 1300 },
+    { name: '1024x768', width: 1024, height: 768 },
+    { name: 'full screen at 1280x800', width: 1280, height: 800, full: true },
+  ],
+  upright: [
+    { name: '768x1024', width: 768, height: 1024 },
+    { name: '360x640 touch, upright', width: 360, height: 640, ratio: 2, touch: true },
+  ],
+  phones: [
+    { name: '390x844 touch, upright', width: 390, height: 844, ratio: 3, touch: true },
+    { name: '844x390 touch, sideways', width: 844, height: 390, ratio: 3, touch: true },
+  ],
+};
+
+// A box of the page, in CSS pixels.
+const boxOf = (page, selector) => page.locator(selector).boundingBox();
+
+// Whether a screenshot shows `picture` (RGBA 640x480) on the canvas's box
+// `box`: the middle of every picture pixel on a grid of every third one,
+// in device pixels, is its exact colour. Null when it does, else the first
+// difference.
+function shownDifference(shot, box, ratio, picture) {
+  let count = 0;
+  let first = null;
+  for (let y = 0; y < 480; y += 3) {
+    for (let x = 0; x < 640; x += 3) {
+      const sx = Math.floor(box.x * ratio + 1e-3 + ((x + 0.5) * box.width * ratio) / 640);
+      const sy = Math.floor(box.y * ratio + 1e-3 + ((y + 0.5) * box.height * ratio) / 480);
+      const o = (sy * shot.width + sx) * 4;
+      const w = (y * 640 + x) * 4;
+      const got = Array.from(shot.rgba.subarray(o, o + 3));
+      const want = Array.from(picture.rgba.subarray(w, w + 3));
+      if (got.some((v, i) => v !== want[i])) {
+        count += 1;
+        if (!first) first = `picture pixel (${x}, ${y}) at (${sx}, ${sy}) shows ${got}, not ${want}`;
+      }
+    }
+  }
+  return count ? `${count} of 34347 picture pixels differ; ${first}` : null;
+}
+
+// How much of its space the picture fills, along the side where it comes
+// closest: the space is the window less the page's lines beside or below
+// it (nothing of them shows in full screen), which must not lie over it.
+async function pictureFill(page, width, height, full) {
+  const canvas = await boxOf(page, '#screen');
+  let spaceW = width, spaceH = height;
+  if (!full) {
+    const lines = await boxOf(page, '#lines');
+    const beside = lines.x >= canvas.x + canvas.width - 1 || lines.x + lines.width <= canvas.x + 1;
+    if (beside) spaceW -= lines.width; else spaceH -= lines.height;
+    const over = !beside && lines.y < canvas.y + canvas.height - 1 && lines.y + lines.height > canvas.y + 1;
+    assert.ok(!over, `${width}x${height}: the lines lie over the picture`);
+  }
+  return { canvas, spaceW, spaceH, fill: Math.max(canvas.width / spaceW, canvas.height / spaceH) };
+}
+
+// One browser of the table: the picture as large as its space allows,
+// sharp in a screenshot, the hint for its pointer, and a click or a tap on
+// each of two columns dropping a piece there.
+async function fillsItsSpace(browser, url, exe, v) {
+  const ratio = v.ratio || 1;
+  const context = await browser.newContext({
+    viewport: { width: v.width, height: v.height }, deviceScaleFactor: ratio, isMobile: !!v.touch, hasTouch: !!v.touch,
+  });
+  try {
+    const page = await context.newPage();
+    await page.goto(`${url}?clock=${kClock}`);
+    await waitForState(page, 'waiting');
+    await page.waitForFunction(() => !document.documentElement.classList.contains('starting'));
+    if (v.full) {
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    }
+    await page.waitForTimeout(200);  // any refit after the text or full screen
+    const { canvas, fill, spaceW, spaceH } = await pictureFill(page, v.width, v.height, v.full);
+    assert.ok(canvas.x >= -0.5 && canvas.y >= -0.5 && canvas.x + canvas.width <= v.width + 0.5 &&
+      canvas.y + canvas.height <= v.height + 0.5, `${v.name}: the picture leaves the window: ${JSON.stringify(canvas)}`);
+    assert.ok(fill >= 0.9, `${v.name}: the picture (${canvas.width}x${canvas.height}) fills ${(fill * 100).toFixed(1)}% of ` +
+      `its space (${spaceW}x${spaceH})`);
+    assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) <= 4, `${v.name}: not the picture's shape`);
+    if (v.full || v.width > v.height * 2) {
+      assert.ok(canvas.height >= v.height - 1, `${v.name}: the picture does not take the whole height (${canvas.height})`);
+    }
+    const sharp = async (script, what) => {
+      const difference = shownDifference(decodePng(await page.screenshot()), canvas, ratio, nativeScreen(exe, script));
+      assert.equal(difference, null, `${v.name}, ${what}: ${difference}`);
+    };
+    await sharp('', 'the menu');
+
+    const hint = await pageText(page, 'hint');
+    if (v.touch) {
+      assert.ok(hint.includes('Tap') && !hint.includes('F1'), `${v.name}: a finger's hint: ${hint}`);
+    } else {
+      assert.ok(hint.includes('F1') && !hint.includes('Tap'), `${v.name}: a keyboard's hint: ${hint}`);
+    }
+
+    const at = await pictureToPage(page);
+    const press = (x, y) => (v.touch ? page.touchscreen.tap(...at(x, y)) : page.mouse.click(...at(x, y)));
+    await press(300, 197);  // JUEGO
+    await waitForFrames(page, exe, 'j');
+    // Every column, near one edge or the other (the columns reach 31
+    // pixels either side of their centres), at once: clicks made while
+    // pieces fall wait their turn.
+    const columns = [7, 1, 4, 2, 6, 3, 5];
+    for (const [i, c] of columns.entries()) await press(135 + 62 * (c - 1) + (i % 2 ? -26 : 26), [126, 300, 440][i % 3]);
+    const script = `j ${columns.map((c) => `F${c}`).join(' ')}`;
+    await waitForFrames(page, exe, script, 60000);
+    await sharp(script, 'a board with pieces');
+  } finally {
+    await context.close();
   }
 }
 
@@ -510,6 +635,7 @@ const cases = {
     for (const key of ['J', 'I', 'P', 'S', 'F1', 'F7', 'F8']) assert.ok(help.includes(key), `the help line names ${key}`);
     assert.equal(await page.isVisible('#help'), true);
     assert.equal(await page.title(), 'TRIVOLA 4');
+    assert.equal(await page.locator('h1, h2').count(), 0, 'a second title beside the page\'s and the picture\'s');
   },
 
   // Any static server: one that sends the program as
@@ -558,13 +684,17 @@ const cases = {
     await waitForFrames(page, exe, 'j');
     // The board's 42 cell centres, one letter each: W white, B blue, . empty.
     await page.evaluate(() => {
-      const context = document.getElementById('screen').getContext('2d');
+      const canvas = document.getElementById('screen');
+      const context = canvas.getContext('2d');
       const seen = (window.seenBoards = []);
+      // The canvas's pixel under a picture pixel's middle, whatever its size.
+      const at = (x, y) => context.getImageData(Math.floor(((x + 0.5) * canvas.width) / 640),
+        Math.floor(((y + 0.5) * canvas.height) / 480), 1, 1).data;
       const sample = () => {
         let board = '';
         for (let row = 0; row < 6; ++row) {
           for (let column = 0; column < 7; ++column) {
-            const [r, g, b] = context.getImageData(135 + 62 * column, 170 + 50 * row, 1, 1).data;
+            const [r, g, b] = at(135 + 62 * column, 170 + 50 * row);
             board += r === 255 && g === 255 && b === 255 ? 'W' : r === 0 && g === 0 && b === 0xaa ? 'B'
               : r + g + b === 0 ? '.' : '?';
           }
@@ -674,22 +804,26 @@ const cases = {
     }
   },
 
-  // Entering and leaving full screen refits the canvas: where the page's
-  // other lines leave room for scale 1 only, the full screen has room for 2.
+  // Entering and leaving full screen refits the canvas: in the page the
+  // picture fills the space the lines leave; in full screen the screen's
+  // width (the side that limits it there); back, the page's size again.
   async the_canvas_refits_entering_and_leaving_full_screen({ open, exe }) {
     const page = await open('');
     await waitForState(page, 'waiting');
     await page.setViewportSize({ width: 1300, height: 1000 });
+    await page.waitForTimeout(200);
     const size = async () => {
       const box = await page.locator('#screen').boundingBox();
       return [Math.round(box.width), Math.round(box.height)];
     };
     const fitsAs = async (expected, what) => {
-      await page.waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width === w,
+      await page.waitForFunction((w) => Math.round(document.getElementById('screen').getBoundingClientRect().width) === w,
         expected[0], { timeout: 5000 }).catch(() => {});
       assert.deepEqual(await size(), expected, what);
     };
-    await fitsAs([640, 480], 'in the page');
+    const { fill } = await pictureFill(page, 1300, 1000, false);
+    assert.ok(fill >= 0.9, `in the page the picture fills ${(fill * 100).toFixed(1)}% of its space`);
+    const inPage = await size();
     const alt = () => page.keyboard.press('Alt+Enter');
     const ways = [
       { what: 'Alt+Enter, twice', enter: alt, leave: alt },
@@ -700,10 +834,10 @@ const cases = {
     for (const { what, enter, leave } of ways) {
       await enter();
       await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
-      await fitsAs([1280, 960], `in full screen by ${what}`);
+      await fitsAs([1300, 975], `in full screen by ${what}`);
       await leave();
       await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
-      await fitsAs([640, 480], `back from full screen by ${what}`);
+      await fitsAs(inPage, `back from full screen by ${what}`);
     }
     assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), 'the menu');
   },
@@ -734,8 +868,8 @@ const cases = {
     await waitForState(page, 'ended', 60000);
     await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0);
     assertSamePicture(await canvasPicture(page), nativeScreen(exe, kHumanWins), 'the replayed game');
-    assert.equal(await pageText(page, 'message'), 'The program has ended.');
-    assert.equal(await page.isVisible('#restart'), true);
+    assert.equal(await pageText(page, 'ended-text'), 'The program has ended.');
+    assert.equal(await page.isVisible('#again'), true);
   },
 
   // The fragment carries the same parameters as the query (and wins over
@@ -882,19 +1016,12 @@ const cases = {
     assert.ok(formBox.y >= canvasBox.y + canvasBox.height || formBox.y + formBox.height <= canvasBox.y,
       'the control is beside the picture, not over it');
     assert.equal(await page.isVisible('#assist-keys'), false, 'no hint and undo buttons without a touch screen');
-    // Shown after the first frame, the control takes room from the picture:
-    // in a window just too low for scale 2 with it, the picture is fitted
-    // again at scale 1 and the page does not scroll.
-    const lines = await page.evaluate(() => [...document.body.children]
-      .filter((e) => e.id !== 'stage' && e.tagName !== 'SCRIPT')
-      .reduce((sum, e) => sum + e.offsetHeight + parseFloat(getComputedStyle(e).marginTop) + parseFloat(getComputedStyle(e).marginBottom), 0));
-    const tight = await open(`?clock=${kClock}`, null, { before: (p) => p.setViewportSize({ width: 1400, height: Math.ceil(960 + lines) - 2 }) });
-    await waitForState(tight, 'waiting');
-    await tight.waitForSelector('#modes', { state: 'visible' });
-    await tight.waitForTimeout(100);
-    assert.equal(await tight.evaluate(() => document.getElementById('screen').getBoundingClientRect().width), 640);
-    assert.ok(await tight.evaluate(() => document.documentElement.scrollHeight <= window.innerHeight), 'the page scrolls');
-    await tight.close();
+    // Shown after the first frame, the control takes room from the picture,
+    // which is fitted again: all of it inside its space, none under the lines.
+    const stageBox = await page.locator('#stage').boundingBox();
+    assert.ok(canvasBox.y >= stageBox.y - 0.5 && canvasBox.y + canvasBox.height <= stageBox.y + stageBox.height + 0.5 &&
+      canvasBox.x >= stageBox.x - 0.5 && canvasBox.x + canvasBox.width <= stageBox.x + stageBox.width + 0.5,
+      `the picture ${JSON.stringify(canvasBox)} is cut by its space ${JSON.stringify(stageBox)}`);
 
     await form('players').selectOption('2');
     assert.equal(await form('level').isDisabled(), true, 'two players leave no level to choose');
@@ -963,26 +1090,61 @@ const cases = {
     }
   },
 
-  // S ends the program: the last frame stays, the page says so, and the
-  // button starts the game again at the menu, with the keyboard working.
-  async s_ends_and_the_button_restarts({ open, exe }) {
-    const page = await open('');
-    await waitForState(page, 'waiting');
-    await page.keyboard.press('s');
-    await waitForState(page, 'ended');
-    assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), 'the last frame after S');
-    assert.equal(await pageText(page, 'message'), 'The program has ended.');
-    await page.keyboard.press('p');  // the program has ended: no key reaches it
-    await page.waitForTimeout(200);
-    assert.equal(await waitForState(page, ['ended']), 'ended');
-    await page.click('#restart');
-    await waitForState(page, 'waiting');
-    assert.equal(await page.isVisible('#restart'), false);
-    assert.equal(await pageText(page, 'message'), '');
-    assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), 'the menu after starting again');
-    await page.keyboard.press('p');
-    await waitForState(page, 'waiting');
-    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p'), 'credits after starting again');
+  // S ends the program: the last frame stays, dimmed, with a large "play
+  // again" over it, and nothing on the page moves. J, Enter or Space
+  // (wherever the focus is), a click on the picture or the button start it
+  // again at the menu; other keys do nothing.
+  async s_leaves_the_picture_at_rest_and_play_again_restarts({ open, exe }) {
+    const ways = [
+      { name: 'J', act: (page) => page.keyboard.press('j') },
+      { name: 'Enter on the full-screen button', act: async (page) => { await page.focus('#fullscreen'); await page.keyboard.press('Enter'); } },
+      { name: 'Space, nothing focused', act: async (page) => { await page.evaluate(() => document.activeElement.blur()); await page.keyboard.press('Space'); } },
+      { name: 'a click on the picture', act: async (page) => { const b = await boxOf(page, '#screen'); await page.mouse.click(b.x + b.width * 0.2, b.y + b.height * 0.8); } },
+      { name: 'the button', act: (page) => page.click('#again') },
+    ];
+    for (const way of ways) {
+      const page = await open('');
+      await waitForState(page, 'waiting');
+      await page.waitForFunction(() => !document.documentElement.classList.contains('starting'));
+      await page.waitForTimeout(100);
+      const boxes = async () => JSON.stringify(await Promise.all(['#screen', '#lines', '#help', '#stage'].map((s) => boxOf(page, s))));
+      const before = await boxes();
+      await page.evaluate(() => {
+        window.shifted = 0;
+        new PerformanceObserver((list) => { for (const e of list.getEntries()) window.shifted += e.value; })
+          .observe({ type: 'layout-shift' });
+      });
+      await page.keyboard.press('s');
+      await waitForState(page, 'ended');
+      await page.waitForTimeout(300);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), `${way.name}: the last frame after S`);
+      assert.equal(await boxes(), before, `${way.name}: the page moved after S`);
+      assert.equal(await page.evaluate(() => window.shifted), 0, `${way.name}: layout shift after S`);
+      // At rest: the picture's white, dimmed, in a screenshot.
+      const canvas = await boxOf(page, '#screen');
+      const shot = decodePng(await page.screenshot());
+      const menu = nativeScreen(exe, '');
+      let white = null;
+      for (let i = 0; i < menu.rgba.length && !white; i += 4) if (menu.rgba[i] === 255 && menu.rgba[i + 1] === 255 && menu.rgba[i + 2] === 255) white = [(i / 4) % 640, Math.floor(i / 4 / 640)];
+      const sx = Math.floor(canvas.x + ((white[0] + 0.5) * canvas.width) / 640), sy = Math.floor(canvas.y + ((white[1] + 0.5) * canvas.height) / 480);
+      const shown = shot.rgba.subarray((sy * shot.width + sx) * 4, (sy * shot.width + sx) * 4 + 3);
+      assert.ok(Math.max(...shown) < 160, `${way.name}: the picture is not at rest: white shows as ${Array.from(shown)}`);
+      const again = await boxOf(page, '#again');
+      assert.ok(await page.isVisible('#again') && again.width >= 44 && again.height >= 44, `${way.name}: play again is ${JSON.stringify(again)}`);
+      assert.equal(await pageText(page, 'ended-text'), 'The program has ended.');
+      await page.keyboard.press('p');  // the program has ended: no key reaches it, nor starts it
+      await page.waitForTimeout(200);
+      assert.equal(await waitForState(page, ['ended']), 'ended');
+      await way.act(page);
+      await waitForState(page, 'waiting');
+      assert.equal(await page.isVisible('#again'), false, way.name);
+      assert.equal(await page.evaluate(() => document.getElementById('screen').className), '', `${way.name}: still at rest`);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), `${way.name}: the menu after starting again`);
+      await page.keyboard.press('p');
+      await waitForState(page, 'waiting');
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p'), `${way.name}: credits after starting again`);
+      await page.close();
+    }
   },
 
   // Without a canvas context or without WebAssembly the page shows the
@@ -1000,30 +1162,72 @@ const cases = {
     }
   },
 
-  // The canvas takes the largest integer scale that fits, refits when the
-  // window changes, and ?scale= fixes it.
-  async canvas_fits_the_window({ open }) {
+  // The picture fills the space the page's lines leave, at every size of
+  // the table, sharp, and taps and clicks land on it where it shows.
+  async picture_fills_windows({ browser, url, exe }) {
+    for (const v of kViewports.windows) await fillsItsSpace(browser, url, exe, v);
+  },
+
+  async picture_fills_large_windows_and_full_screen({ browser, url, exe }) {
+    for (const v of kViewports.large_and_full) await fillsItsSpace(browser, url, exe, v);
+  },
+
+  async picture_fills_upright_screens({ browser, url, exe }) {
+    for (const v of kViewports.upright) await fillsItsSpace(browser, url, exe, v);
+  },
+
+  async picture_fills_phones_either_way_up({ browser, url, exe }) {
+    for (const v of kViewports.phones) await fillsItsSpace(browser, url, exe, v);
+  },
+
+  // The canvas refits when the window changes, and ?scale= fixes whole
+  // device pixels a picture pixel.
+  async canvas_refits_and_scale_fixes_it({ open }) {
     const page = await open('');
     await waitForState(page, 'waiting');
-    const cssWidth = () => page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
-    const table = [
-      { width: 800, height: 700, scale: 1 },
-      { width: 1400, height: 1200, scale: 2 },
-      { width: 2000, height: 1200, scale: 2 },
-      { width: 2000, height: 1700, scale: 3 },
-      { width: 500, height: 400, scale: 1 },
-    ];
-    for (const { width, height, scale } of table) {
+    for (const [width, height] of [[800, 700], [1400, 1200], [2000, 1200], [500, 400], [1280, 900]]) {
       await page.setViewportSize({ width, height });
-      await page.waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width === w,
-        640 * scale, { timeout: 2000 }).catch(() => {});
-      assert.equal(await cssWidth(), 640 * scale, `${width}x${height}`);
+      await page.waitForTimeout(200);
+      const { fill } = await pictureFill(page, width, height, false);
+      assert.ok(fill >= 0.9, `${width}x${height}: the picture did not refit (${(fill * 100).toFixed(1)}%)`);
     }
     const fixed = await open('?scale=3');
     await waitForState(fixed, 'waiting');
     assert.equal(await fixed.evaluate(() => document.getElementById('screen').getBoundingClientRect().width), 1920);
     assert.equal(await fixed.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering), 'pixelated');
   },
+
+  // The page's words follow the reader's languages (Spanish or English, the
+  // first of them it speaks); the game's own screens stay as they are.
+  async page_speaks_the_readers_language({ browser, url, exe }) {
+    const table = [
+      { languages: ['es-ES', 'es'], lang: 'es', hint: 'jugar', full: 'Pantalla completa', again: 'Jugar otra vez', ended: 'El programa ha terminado.' },
+      { languages: ['fr-FR', 'es-MX', 'en'], lang: 'es', hint: 'jugar', full: 'Pantalla completa', again: 'Jugar otra vez', ended: 'El programa ha terminado.' },
+      { languages: ['en-GB'], lang: 'en', hint: 'play', full: 'Full screen', again: 'Play again', ended: 'The program has ended.' },
+      { languages: ['de-DE'], lang: 'en', hint: 'play', full: 'Full screen', again: 'Play again', ended: 'The program has ended.' },
+    ];
+    for (const c of table) {
+      const context = await browser.newContext({ locale: c.languages[0] });
+      try {
+        const page = await context.newPage();
+        await page.addInitScript((list) => { Object.defineProperty(navigator, 'languages', { get: () => list }); }, c.languages);
+        await page.goto(url);
+        await waitForState(page, 'waiting');
+        const where = c.languages.join(',');
+        assert.equal(await page.evaluate(() => document.documentElement.lang), c.lang, where);
+        assert.ok((await pageText(page, 'hint')).includes(c.hint), `${where}: ${await pageText(page, 'hint')}`);
+        assert.equal(await pageText(page, 'fullscreen'), c.full, where);
+        assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), `${where}: the menu`);
+        await page.keyboard.press('s');
+        await waitForState(page, 'ended');
+        assert.equal(await pageText(page, 'ended-text'), c.ended, where);
+        assert.equal(await pageText(page, 'again'), c.again, where);
+      } finally {
+        await context.close();
+      }
+    }
+  },
+
 };
 
 async function main() {

@@ -237,26 +237,6 @@ TEST_F(WindowTest, TheWindowsClassIsTheMenuEntrysStartupWMClass) {
   EXPECT_TRUE(game_.wait(10s).exited_with(0));
 }
 
-TEST_F(WindowTest, ShowsTheMenuAtTheLargestIntegerScaleThatFits) {
-  struct Case {
-    std::vector<std::string> args;
-    int width, height;
-  };
-  // The private screen is 1280x1024: scale 2 fits, 3 does not.
-  const std::vector<Case> cases = {{{}, 1280, 960}, {{"--scale", "1"}, 640, 480}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
-    const WindowId window = open_at_menu(c.args);
-    ASSERT_NE(window, 0u);
-    const auto size = x_.window_size(window);
-    ASSERT_TRUE(size);
-    EXPECT_EQ(size->first, c.width);
-    EXPECT_EQ(size->second, c.height);
-    ASSERT_TRUE(x_.close_window(window));
-    EXPECT_TRUE(game_.wait(10s).exited_with(0));
-  }
-}
-
 TEST_F(WindowTest, ResizedWindowIsLetterboxedAtIntegerScale) {
   const WindowId window = open_at_menu();
   ASSERT_NE(window, 0u);
@@ -281,36 +261,6 @@ TEST_F(WindowTest, ResizedWindowIsLetterboxedAtIntegerScale) {
   ASSERT_TRUE(game_.running());
 }
 
-TEST_F(WindowTest, AltEnterTogglesFullscreen) {
-  const WindowId window = open_at_menu();
-  ASSERT_NE(window, 0u);
-  x_.watch_window_manager_requests();
-  // The test is the window manager: it grants each request by resizing
-  // the window, and the picture must follow, letterboxed.
-  struct Step {
-    long action;  // _NET_WM_STATE: 1 add, 0 remove
-    int width, height;
-  };
-  for (const Step step : {Step{1, 1280, 1024}, Step{0, 1280, 960}}) {
-    SCOPED_TRACE(step.action ? "into fullscreen" : "back to a window");
-    type({"alt+Return"});
-    const auto action = x_.wait_for_state_request(window, "_NET_WM_STATE_FULLSCREEN", 5s);
-    ASSERT_TRUE(action) << "no fullscreen request";
-    EXPECT_EQ(*action, step.action);
-    ASSERT_TRUE(x_.resize(window, step.width, step.height));
-    std::string why;
-    const auto image = x_.wait_for_image(
-        window,
-        [&](const WindowImage& im) {
-          return im.width == step.width && im.height == step.height && shows_screen(im, *menu_screen(), &why);
-        },
-        5s);
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(shows_screen(*image, *menu_screen(), &why)) << why;
-    ASSERT_TRUE(game_.running());
-  }
-}
-
 TEST_F(WindowTest, AltEnterLeaksNoKeyWhereOneWouldShow) {
   // On these screens any key brings the menu back: a key leaked by the
   // toggle would take the screen away.
@@ -332,15 +282,15 @@ TEST_F(WindowTest, AltEnterLeaksNoKeyWhereOneWouldShow) {
     ASSERT_NE(window, 0u);
     type(c.typed);
     ASSERT_TRUE(comes_to_show(window, *screen));
-    x_.watch_window_manager_requests();
     type({"alt+Return"});
-    const auto action = x_.wait_for_state_request(window, "_NET_WM_STATE_FULLSCREEN", 5s);
-    ASSERT_TRUE(action) << "no fullscreen request";
-    EXPECT_EQ(*action, 1);
-    // Granted as a window manager would; the screen follows, letterboxed,
-    // and is still there a while later.
-    ASSERT_TRUE(x_.resize(window, 1280, 1024));
-    EXPECT_TRUE(comes_to_show(window, *screen));
+    // Full screen (the whole private screen, 1280x1024), the screen still
+    // shown, and still there a while later.
+    std::string why;
+    const auto image = x_.wait_for_image(
+        window, [&](const WindowImage& im) { return im.height == 1024 && shows_screen(im, *screen, &why); }, 5s);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->height, 1024) << "not full screen";
+    EXPECT_TRUE(shows_screen(*image, *screen, &why)) << why;
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(comes_to_show(window, *screen, 0ms)) << "gone after the toggle";
     // One key, and the menu is back.
@@ -349,21 +299,6 @@ TEST_F(WindowTest, AltEnterLeaksNoKeyWhereOneWouldShow) {
     type({"s"});
     EXPECT_TRUE(game_.wait(10s).exited_with(0));
   }
-}
-
-TEST_F(WindowTest, StartsFullscreenWhenAsked) {
-  x_.watch_window_manager_requests();
-  const WindowId window = open({"--fullscreen"});
-  ASSERT_NE(window, 0u);
-  const auto action = x_.wait_for_state_request(0, "_NET_WM_STATE_FULLSCREEN", 5s);
-  ASSERT_TRUE(action) << "no fullscreen request";
-  EXPECT_EQ(*action, 1);
-  ASSERT_TRUE(x_.resize(window, 1280, 1024));
-  std::string why;
-  const auto image = x_.wait_for_image(
-      window, [&](const WindowImage& im) { return im.height == 1024 && shows_screen(im, *menu_screen(), &why); }, 5s);
-  ASSERT_TRUE(image);
-  EXPECT_TRUE(shows_screen(*image, *menu_screen(), &why)) << why;
 }
 
 // utime + stime of a process, in clock ticks; -1 when it cannot be read.

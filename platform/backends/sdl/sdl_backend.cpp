@@ -6,14 +6,17 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_video.h"
-#include "platform/letterbox.h"
+#include "platform/backends/sdl/sdl_x11.h"
+#include "platform/icon.h"
 #include "platform/palette_scaler.h"
 #include "platform/pointer.h"
+#include "platform/sharp_scaler.h"
 
 namespace trivola {
 
@@ -21,29 +24,48 @@ namespace {
 
 constexpr const char* kTitle = "TRIVOLA 4";
 
-// The largest integer scale whose window fits the desktop's usable area.
-int fitting_scale() {
+// The desktop's usable area (without panels), when SDL knows it.
+std::optional<SDL_Rect> usable_area() {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return std::nullopt;
+  return usable;
 }
 
-// The game's own piece for the task bar: a white disc in a brown-rimmed hole.
+// The window's scale: the one asked for, unless its window would not fit
+// the desktop, and otherwise the largest whole number that fits.
+int window_scale(int asked) {
+  const auto usable = usable_area();
+  if (!usable) return asked > 0 ? asked : 1;
+  const int fits = std::max(1, std::min(usable->w / kScreenWidth, usable->h / kScreenHeight));
+  if (asked <= 0) return fits;
+  if (asked > fits) {
+    std::fprintf(stderr, "trivola4: --scale %d needs a %dx%d window, larger than the screen's %dx%d; using %d\n", asked,
+                 kScreenWidth * asked, kScreenHeight * asked, usable->w, usable->h, fits);
+    return fits;
+  }
+  return asked;
+}
+
+// One pixel value of the window's format: 4 bytes, or 2 on a 16-bit display.
+void store_pixel(std::uint8_t* dst, std::uint32_t value, int bytes) {
+  if (bytes == 4) {
+    std::memcpy(dst, &value, 4);
+  } else {
+    const auto v16 = static_cast<std::uint16_t>(value);
+    std::memcpy(dst, &v16, 2);
+  }
+}
+
+// The program's icon, the same drawing as the installed ones, at a size
+// that panels and window switchers can shrink from.
+constexpr int kWindowIconSize = 64;
+
 void set_icon(SDL_Window* window) {
-  constexpr int kSize = 32;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  std::vector<std::uint32_t> pixels(kWindowIconSize * kWindowIconSize);
+  icon_argb(kWindowIconSize, pixels.data());
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
+                                                         kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;
-  auto* pixels = static_cast<Uint32*>(icon->pixels);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const int dx = 2 * x + 1 - kSize, dy = 2 * y + 1 - kSize;  // doubled, from the centre
-      const int d2 = dx * dx + dy * dy;
-      Uint32 argb = 0;  // transparent
-      if (d2 <= 26 * 26) argb = 0xFF000000u | kVgaPalette[15];
-      else if (d2 <= 28 * 28) argb = 0xFF000000u | kVgaPalette[0];
-      else if (d2 <= 31 * 31) argb = 0xFF000000u | kVgaPalette[6];
-      pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(icon->pitch / 4) + static_cast<std::size_t>(x)] = argb;
-    }
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }
@@ -76,12 +98,28 @@ class SdlBackend final : public Backend {
   std::pair<int, int> picture_point(int x, int y) const;
   void show_pointer_shape();
   void toggle_fullscreen();
+  void enter_fullscreen();
+  void leave_fullscreen();
+  bool fullscreen() const;
+  // Where the picture sits in w x h pixels: the largest sharp scale in full
+  // screen, the largest whole-number one in a window.
+  PictureFit fit_for(int w, int h) const;
+  // The size in pixels of what the window shows; 0 x 0 when there is none.
+  std::pair<int, int> drawing_size() const;
   // Draws `box` of the last frame; the whole window, bars included, when
   // `whole` is set.
   void draw(ScreenRect box, bool whole);
   void draw_to_surface(ScreenRect box, bool whole);
+  void draw_with_renderer(ScreenRect box, bool whole);
+  // Writes `box` of the frame at `fit` into `pixels` of `format`, `pitch`
+  // bytes a row, which hold the part `target` of the drawing (its first
+  // byte is the target's top-left pixel). Returns the part written.
+  SDL_Rect paint(std::uint8_t* pixels, int pitch, const SDL_PixelFormat* format, SDL_Rect target,
+                 const PictureFit& fit, ScreenRect box, bool whole);
+  // The part of a w x h drawing that `box` (or everything) changes.
+  SDL_Rect changed_part(const PictureFit& fit, int w, int h, ScreenRect box, bool whole) const;
+  void update_colors(const SDL_PixelFormat* format);
   void redraw_if_pending();
-  void draw_with_renderer();
   bool start_renderer(std::string& error);
 
   WindowOptions options_;
@@ -89,7 +127,10 @@ class SdlBackend final : public Backend {
   // Used only where SDL has no window surface of its own (some platforms
   // without a native software framebuffer).
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // as large as what the renderer shows
+  int texture_w_ = 0;
+  int texture_h_ = 0;
+  SDL_PixelFormat* texture_format_ = nullptr;
 
   // The frame on screen, read again on expose and resize: the platform
   // draws nothing between a present and the waits that handle those.
@@ -103,6 +144,15 @@ class SdlBackend final : public Backend {
   int drawn_h_ = 0;
   Uint32 colors_format_id_ = 0;
   PixelColors colors_{};
+  // Mixes colours at fractional scales, for the fit it was made for.
+  std::optional<SharpScaler> scaler_;
+  std::vector<std::uint32_t> mixed_row_;
+
+  // Full screen done by the program itself, there being no window manager
+  // to do it; and where the window was before full screen, to put it back.
+  bool own_fullscreen_ = false;
+  bool was_bordered_ = true;
+  std::optional<SDL_Rect> windowed_;
 
   SdlKeys keys_;
   std::optional<int> end_status_;
@@ -128,11 +178,11 @@ bool SdlBackend::start(std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!start_sdl_video(error)) return false;
 
-  const int scale = options_.scale > 0 ? options_.scale : fitting_scale();
+  const int scale = window_scale(options_.scale);
   // Hidden until its way of drawing is settled: a renderer may have to
-  // recreate the window.
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // recreate the window. Full screen, when asked for, comes before it shows,
+  // and from the window it leaves for.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                              kScreenHeight * scale, flags);
   if (!window_) {
@@ -148,6 +198,7 @@ bool SdlBackend::start(std::string& error) {
   // take a renderer.
   const bool surface_fits = scalable_pixel_bytes(SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(window_)));
   if ((!surface_fits || !SDL_GetWindowSurface(window_)) && !start_renderer(error)) return false;
+  if (options_.fullscreen) enter_fullscreen();
   SDL_ShowWindow(window_);
   hand_cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 
@@ -160,17 +211,9 @@ bool SdlBackend::start(std::string& error) {
 }
 
 bool SdlBackend::start_renderer(std::string& error) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) {
-    error = SDL_GetError();
-    return false;
-  }
-  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                               kScreenHeight);
-  if (!texture_) {
+  texture_format_ = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
+  if (!renderer_ || !texture_format_) {
     error = SDL_GetError();
     return false;
   }
@@ -192,12 +235,108 @@ void SdlBackend::present(const Framebuffer& fb, const ScreenRect& changed) {
   }
 }
 
+bool SdlBackend::fullscreen() const {
+  return own_fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+PictureFit SdlBackend::fit_for(int w, int h) const {
+  return fit_picture(w, h, fullscreen() ? ScaleRule::largest : ScaleRule::whole_numbers);
+}
+
+std::pair<int, int> SdlBackend::drawing_size() const {
+  int w = 0, h = 0;
+  if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else if (const SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    w = surface->w;
+    h = surface->h;
+  }
+  return {w, h};
+}
+
 void SdlBackend::draw(ScreenRect box, bool whole) {
   if (renderer_) {
-    draw_with_renderer();
+    draw_with_renderer(box, whole);
     return;
   }
   draw_to_surface(box, whole);
+}
+
+void SdlBackend::update_colors(const SDL_PixelFormat* format) {
+  if (format->format == colors_format_id_) return;
+  for (int i = 0; i < 16; ++i) {
+    const Uint32 rgb = kVgaPalette[static_cast<std::size_t>(i)];
+    colors_[static_cast<std::size_t>(i)] =
+        SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+  }
+  colors_format_id_ = format->format;
+}
+
+SDL_Rect SdlBackend::changed_part(const PictureFit& fit, int w, int h, ScreenRect box, bool whole) const {
+  if (whole) return SDL_Rect{0, 0, w, h};
+  const ScreenRect shown = shown_box(fit, box);
+  return SDL_Rect{fit.x + shown.x0, fit.y + shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0};
+}
+
+SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelFormat* format, SDL_Rect target,
+                           const PictureFit& fit, ScreenRect box, bool whole) {
+  update_colors(format);
+  const int bytes = format->BytesPerPixel;
+  // The first byte of the window's pixel (x, y).
+  auto at = [&](int x, int y) {
+    return pixels + static_cast<std::ptrdiff_t>(y - target.y) * pitch + static_cast<std::ptrdiff_t>(x - target.x) * bytes;
+  };
+  if (whole) {
+    box = kWholeScreen;
+    // The bars around the picture, black.
+    for (int y = target.y; y < target.y + target.h; ++y) {
+      const bool picture_row = y >= fit.y && y < fit.y + fit.height;
+      for (int x = target.x; x < target.x + target.w; ++x) {
+        if (picture_row && x == fit.x) x = fit.x + fit.width;
+        if (x >= target.x + target.w) break;
+        store_pixel(at(x, y), colors_[0], bytes);
+      }
+    }
+  }
+  if (box.empty()) return SDL_Rect{};
+  const ScreenRect shown = shown_box(fit, box);
+  if (fit.whole()) {
+    // Each picture pixel a square: rows scaled once, then copied.
+    const int scale = fit.enlarge;
+    const int count = box.x1 - box.x0;
+    const std::size_t row_bytes = static_cast<std::size_t>(count * scale * bytes);
+    for (int y = box.y0; y < box.y1; ++y) {
+      std::uint8_t* first = at(fit.x + box.x0 * scale, fit.y + y * scale);
+      const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
+      scale_row_any(src, count, scale, bytes, colors_, first);
+      for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitch, first, row_bytes);
+    }
+  } else {
+    if (!scaler_ || scaler_->fit().width != fit.width || scaler_->fit().height != fit.height) scaler_.emplace(fit);
+    mixed_row_.resize(static_cast<std::size_t>(fit.width));
+    // Eight bits a channel (nearly every window): the mixed colour is the
+    // pixel value but for its place in the word.
+    const bool direct = bytes == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
+    const std::size_t row_bytes = static_cast<std::size_t>((shown.x1 - shown.x0) * bytes);
+    for (int y = shown.y0; y < shown.y1; ++y) {
+      std::uint8_t* dst = at(fit.x + shown.x0, fit.y + y);
+      if (y > shown.y0 && scaler_->repeats_row_above(y)) {
+        std::memcpy(dst, dst - pitch, row_bytes);
+        continue;
+      }
+      scaler_->row(*frame_, y, shown.x0, shown.x1, mixed_row_.data());
+      for (int i = 0; i < shown.x1 - shown.x0; ++i, dst += bytes) {
+        const std::uint32_t rgb = mixed_row_[static_cast<std::size_t>(i)];
+        const auto r = static_cast<Uint8>(rgb >> 16), g = static_cast<Uint8>(rgb >> 8), b = static_cast<Uint8>(rgb);
+        const std::uint32_t value =
+            direct ? (static_cast<std::uint32_t>(r) << format->Rshift) | (static_cast<std::uint32_t>(g) << format->Gshift) |
+                         (static_cast<std::uint32_t>(b) << format->Bshift) | format->Amask
+                   : SDL_MapRGB(format, r, g, b);
+        store_pixel(dst, value, bytes);
+      }
+    }
+  }
+  return whole ? target : changed_part(fit, 0, 0, box, false);
 }
 
 void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
@@ -206,73 +345,45 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
   // A new surface (after a resize SDL hands out another) holds nothing yet.
   if (surface != drawn_surface_ || surface->w != drawn_w_ || surface->h != drawn_h_ ||
       surface->format->format != colors_format_id_) {
-    for (int i = 0; i < 16; ++i) {
-      const Uint32 rgb = kVgaPalette[static_cast<std::size_t>(i)];
-      colors_[static_cast<std::size_t>(i)] = SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
-                                                        static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
-    }
-    colors_format_id_ = surface->format->format;
     drawn_surface_ = surface;
     drawn_w_ = surface->w;
     drawn_h_ = surface->h;
     whole = true;
   }
-  if (whole) box = kWholeScreen;
-  const Letterbox p = letterbox(surface->w, surface->h);
-  if (whole) {
-    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-    const int pw = p.columns * p.scale;
-    const int ph = p.rows * p.scale;
-    const SDL_Rect bars[4] = {
-        {0, 0, surface->w, p.y},
-        {0, p.y + ph, surface->w, surface->h - p.y - ph},
-        {0, p.y, p.x, ph},
-        {p.x + pw, p.y, surface->w - p.x - pw, ph},
-    };
-    for (const SDL_Rect& bar : bars) {
-      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
-    }
-  }
-  box.x1 = std::min(box.x1, p.columns);
-  box.y1 = std::min(box.y1, p.rows);
-  if (box.empty()) return;
-
-  const int bytes = surface->format->BytesPerPixel;
-  if (!scalable_pixel_bytes(bytes)) return;  // start() drew such windows through a renderer
+  if (!whole && box.empty()) return;
+  if (!scalable_pixel_bytes(surface->format->BytesPerPixel)) return;  // start() drew such windows through a renderer
+  const PictureFit fit = fit_for(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  const int count = box.x1 - box.x0;
-  const std::size_t row_bytes = static_cast<std::size_t>(count * p.scale * bytes);
-  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-  for (int y = box.y0; y < box.y1; ++y) {
-    std::uint8_t* first = pixels + static_cast<std::size_t>(p.y + y * p.scale) * static_cast<std::size_t>(surface->pitch) +
-                          static_cast<std::size_t>((p.x + box.x0 * p.scale) * bytes);
-    const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
-    scale_row_any(src, count, p.scale, bytes, colors_, first);
-    for (int k = 1; k < p.scale; ++k)
-      std::memcpy(first + static_cast<std::size_t>(k) * static_cast<std::size_t>(surface->pitch), first, row_bytes);
-  }
+  const SDL_Rect rect = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
+                              SDL_Rect{0, 0, surface->w, surface->h}, fit, box, whole);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else {
-    const SDL_Rect rect{p.x + box.x0 * p.scale, p.y + box.y0 * p.scale, count * p.scale, (box.y1 - box.y0) * p.scale};
+  } else if (rect.w > 0 && rect.h > 0) {
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
   }
 }
 
-void SdlBackend::draw_with_renderer() {
+void SdlBackend::draw_with_renderer(ScreenRect box, bool whole) {
+  const auto [w, h] = drawing_size();
+  if (w <= 0 || h <= 0) return;
+  if (!texture_ || w != texture_w_ || h != texture_h_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, texture_format_->format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) return;
+    texture_w_ = w;
+    texture_h_ = h;
+    whole = true;
+  }
+  if (!whole && box.empty()) return;
+  const PictureFit fit = fit_for(w, h);
+  // Locked pixels hold nothing of their own: only the part written is locked.
+  const SDL_Rect part = changed_part(fit, w, h, box, whole);
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch));
-    const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = 0xFF000000u | kVgaPalette[src[x] & 15];
-  }
+  if (part.w <= 0 || part.h <= 0 || SDL_LockTexture(texture_, &part, &pixels, &pitch) != 0) return;
+  paint(static_cast<std::uint8_t*>(pixels), pitch, texture_format_, part, fit, box, whole);
   SDL_UnlockTexture(texture_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 }
@@ -357,27 +468,18 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
   }
 }
 
-// Window coordinates to the picture's, through the window's scale and
-// letterbox; kOffPicture for the black margins.
+// Window coordinates to the picture's, through the fit it is drawn at;
+// kOffPicture for the black bars.
 std::pair<int, int> SdlBackend::picture_point(int x, int y) const {
   constexpr std::pair off{kOffPicture, kOffPicture};
-  if (renderer_) {
-    // The renderer's logical size already maps events to the picture.
-    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return off;
-    return {x, y};
-  }
   int window_w = 0, window_h = 0;
   SDL_GetWindowSize(window_, &window_w, &window_h);
-  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || window_w <= 0 || window_h <= 0) return off;
-  // Events come in window points; the surface may have more pixels (HiDPI).
-  const long long px = static_cast<long long>(x) * surface->w / window_w;
-  const long long py = static_cast<long long>(y) * surface->h / window_h;
-  const Letterbox p = letterbox(surface->w, surface->h);
-  if (px < p.x || py < p.y) return off;
-  const long long cx = (px - p.x) / p.scale, cy = (py - p.y) / p.scale;
-  if (cx >= p.columns || cy >= p.rows) return off;
-  return {static_cast<int>(cx), static_cast<int>(cy)};
+  const auto [w, h] = drawing_size();
+  if (w <= 0 || h <= 0 || window_w <= 0 || window_h <= 0) return off;
+  // Events come in window points; the drawing may have more pixels (HiDPI).
+  const auto px = static_cast<int>(static_cast<long long>(x) * w / window_w);
+  const auto py = static_cast<int>(static_cast<long long>(y) * h / window_h);
+  return picture_pixel_at(fit_for(w, h), px, py).value_or(off);
 }
 
 void SdlBackend::handle_button(const SDL_MouseButtonEvent& event) {
@@ -400,9 +502,47 @@ void SdlBackend::show_pointer_shape() {
 }
 
 void SdlBackend::toggle_fullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullscreen()) {
+    leave_fullscreen();
+  } else {
+    enter_fullscreen();
+  }
   redraw_pending_ = true;
+}
+
+void SdlBackend::enter_fullscreen() {
+  SDL_Rect windowed;
+  SDL_GetWindowPosition(window_, &windowed.x, &windowed.y);
+  SDL_GetWindowSize(window_, &windowed.w, &windowed.h);
+  windowed_ = windowed;
+  if (x11_window_manager_does_fullscreen(window_).value_or(true)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Nobody would answer a request: the window covers its screen itself.
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+  own_fullscreen_ = true;
+  was_bordered_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_BORDERLESS) == 0;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
+  SDL_RaiseWindow(window_);
+}
+
+void SdlBackend::leave_fullscreen() {
+  const auto windowed = std::exchange(windowed_, std::nullopt);
+  if (!own_fullscreen_) {
+    // The window manager puts the window back as it was.
+    SDL_SetWindowFullscreen(window_, 0);
+    return;
+  }
+  own_fullscreen_ = false;
+  SDL_SetWindowBordered(window_, was_bordered_ ? SDL_TRUE : SDL_FALSE);
+  if (windowed) {
+    SDL_SetWindowSize(window_, windowed->w, windowed->h);
+    SDL_SetWindowPosition(window_, windowed->x, windowed->y);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// A real window through SDL2: the 640x480 picture at an integer scale,
-// letterboxed in black when the window is resized, Alt+Enter for
-// fullscreen, the pointer reported to the platform. Frames are copied straight into the window's own surface
-// (no GPU renderer), and only the part that changed; waiting for keys
-// blocks on the event queue. Closing the window ends the program with
-// status 0.
+// A real window through SDL2: the 640x480 picture at the largest
+// whole-number scale that fits the window, centred in black, and in full
+// screen (Alt+Enter) at the largest sharp scale that fits the screen
+// (platform/sharp_scaler.h), with a window manager or without one; the
+// pointer reported to the platform. Frames are copied straight into the
+// window's own surface (no GPU renderer), and only the part that changed;
+// waiting for keys blocks on the event queue. Closing the window ends the
+// program with status 0.
 #pragma once
 
 #include <memory>
@@ -13,7 +15,8 @@
 namespace trivola {
 
 struct WindowOptions {
-  int scale = 0;           // 0: the largest integer scale that fits the desktop
+  int scale = 0;           // 0: the largest integer scale that fits the desktop;
+                           // a larger one is reduced to it, with a line on stderr
   bool fullscreen = false;
 };
 

@@ -2,11 +2,12 @@
 // address's parameters, hands it the keyboard's and the pointer's events
 // (the pointer's in the picture's pixels: what is a click, and the
 // pointer's shape, the program decides), copies its frames into the
-// canvas, fits the canvas to the window, and says when the program has
-// ended. The program calls back through `page` below (web_backend.cpp and
-// web_main.cpp); nothing here runs while the game waits for a key. Once
-// the first frame is shown, a service worker (sw.js) keeps the site for
-// playing offline.
+// canvas, fits the canvas to the window, speaks the reader's language
+// (Spanish or English; the game's own screens are Spanish) and says when
+// the program has ended. The program calls back through `page` below
+// (web_backend.cpp and web_main.cpp); nothing here runs while the game
+// waits for a key. Once the first frame is shown, a service worker (sw.js)
+// keeps the site for playing offline.
 'use strict';
 
 (() => {
@@ -19,11 +20,74 @@
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const message = document.getElementById('message');
-  const restartButton = document.getElementById('restart');
+  const endedBox = document.getElementById('ended');
+  const againButton = document.getElementById('again');
   const fullscreenButton = document.getElementById('fullscreen');
+
+  // The page's own words, in English as index.html has them and in
+  // Spanish; the game's screens stay as the program draws them.
+  const hint = document.getElementById('hint');
+  const about = document.getElementById('about');
+  const endedText = document.getElementById('ended-text');
+  const kTexts = {
+    en: {
+      keys: hint.innerHTML,
+      taps: document.getElementById('taps').innerHTML,
+      fullScreen: fullscreenButton.textContent,
+      ended: endedText.textContent,
+      again: againButton.textContent,
+      label: canvas.getAttribute('aria-label'),
+      about: about.textContent,
+    },
+    es: {
+      keys: '<kbd>J</kbd> jugar, <kbd>I</kbd> instrucciones, <kbd>P</kbd> programadores, <kbd>S</kbd> salir; en ' +
+        'una partida <kbd>F1</kbd>–<kbd>F7</kbd> echan una ficha en las columnas 1 a 7, <kbd>F8</kbd> abandona.',
+      taps: 'Toca una opción del menú para elegirla; en una partida, toca una columna para echar en ella una ' +
+        'ficha, o «Salir F8» para abandonar.',
+      fullScreen: 'Pantalla completa',
+      ended: 'El programa ha terminado.',
+      again: 'Jugar otra vez',
+      label: 'TRIVOLA 4, la pantalla del juego',
+      about: 'TRIVOLA 4, cuatro en raya contra el ordenador en un tablero de 6 filas y 7 columnas. En el menú ' +
+        'principal, J juega una partida, I muestra las instrucciones, P los programadores y S termina el ' +
+        'programa. En una partida, F1 a F7 echan una ficha blanca en las columnas 1 a 7 y F8 abandona la ' +
+        'partida; el ordenador contesta cada jugada con una ficha azul, y el resultado se escribe bajo el ' +
+        'tablero. Un clic o un toque en una opción del menú, una columna o «Salir F8» hace lo mismo que su tecla.',
+    },
+  };
+
+  // The first of the reader's languages that the page speaks.
+  function language() {
+    for (const tag of navigator.languages || [navigator.language || '']) {
+      const primary = String(tag).toLowerCase().split('-')[0];
+      if (kTexts[primary]) return primary;
+    }
+    return 'en';
+  }
+  const lang = language();
+  const texts = kTexts[lang];
+  // A finger for a pointer: the line says what to tap, not which keys to press.
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+
+  function showTexts() {
+    document.documentElement.lang = lang;
+    hint.innerHTML = coarse && coarse.matches ? texts.taps : texts.keys;
+    about.textContent = texts.about;
+    canvas.setAttribute('aria-label', texts.label);
+    fullscreenButton.textContent = texts.fullScreen;
+    endedText.textContent = texts.ended;
+    againButton.textContent = texts.again;
+  }
+  showTexts();
+  if (coarse && coarse.addEventListener) coarse.addEventListener('change', () => { showTexts(); fit(); });
 
   let context = null;
   let fixedScale = 0;
+  // The frame as the program shows it, 640x480; the canvas holds it
+  // enlarged by a whole number, drawn from this.
+  let source = null;
+  let sourceContext = null;
+  let sized = false;  // the canvas has its size for this run
   let run = null;          // the running program's input: { key, pointerDown, pointerUp, pointerMove, pointerCancel }
   let earlyInput = null;   // keys and clicks given while the program loads, to hand it in order
   let refused = false;
@@ -65,39 +129,91 @@
     }
   }
 
-  // The largest integer scale, in device pixels, at which the picture fits
-  // beside the page's other lines (or the whole screen, in full screen). A
-  // window held upright and narrower than the picture (a phone) gets the
-  // picture across its whole width instead, still without smoothing.
+  // The picture as large as the space beside or below the page's lines
+  // allows (the lines beside it when that leaves it larger), or the whole
+  // screen in full screen; ?scale=N fixes N device pixels a picture pixel.
+  // The platform's rule (platform/sharp_scaler.h): from 2 device pixels a
+  // picture pixel on, the canvas holds the picture enlarged by the scale
+  // rounded up, and the browser reduces it smoothly to its size, so that
+  // the inside of every picture pixel keeps its exact colour and only the
+  // edges mix; between 1 and 2 each device pixel shows the picture pixel
+  // under its middle (nearest neighbour), drawn so here at the canvas's
+  // own size, since the browser's nearest scaling of a canvas may round a
+  // pixel's middle the other way.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    // The layout's width, which a phone keeps at its own even while the
-    // picture is still wider than it (innerWidth would follow the zoom).
-    const width = document.documentElement.clientWidth;
-    if (!fixedScale && width < kWidth && window.innerHeight > width) {
-      canvas.style.width = `${width}px`;
-      canvas.style.height = `${(width * kHeight) / kWidth}px`;
-      return;
+    const full = document.fullscreenElement === stage;
+    let best = null;
+    for (const beside of full ? [false] : [false, true]) {
+      document.body.classList.toggle('beside', beside);
+      const scale = fixedScale ||
+        Math.min((stage.clientWidth * ratio) / kWidth, (stage.clientHeight * ratio) / kHeight);
+      if (!best || scale > best.scale) best = { beside, scale };
     }
-    let scale = fixedScale;
-    if (!scale) {
-      let height = window.innerHeight;
-      if (document.fullscreenElement !== stage) {
-        for (const element of document.body.children) {
-          if (element === stage || element.tagName === 'SCRIPT') continue;
-          const style = getComputedStyle(element);
-          height -= element.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+    document.body.classList.toggle('beside', best.beside);
+    const { scale } = best;
+    // In device pixels, a size and a place that are whole CSS pixels too:
+    // a browser may round a box's edges to CSS pixels, and a canvas moved
+    // or stretched by a fraction of a pixel is resampled, blurred.
+    const whole = (value) => Math.abs(value - Math.round(value)) < 1e-6;
+    let width = Math.max(1, Math.floor((kWidth * scale) + 1e-6));
+    let height = Math.max(1, Math.round((width * kHeight) / kWidth));
+    if (!whole(scale)) {
+      // The height the nearest whole CSS pixels make, a device pixel or
+      // two off the picture's shape at most.
+      for (let w = width; w > 0 && w > width - 64; w -= 1) {
+        const h = Math.round((w * kHeight) / kWidth / ratio) * ratio;
+        if (whole(w / ratio) && whole(h) && h > 0 && Math.abs(h - (w * kHeight) / kWidth) <= ratio &&
+            h <= Math.floor(stage.clientHeight * ratio + 1e-6)) {
+          width = w;
+          height = Math.round(h);
+          break;
         }
       }
-      scale = Math.floor(Math.min(window.innerWidth * ratio / kWidth, height * ratio / kHeight));
-      scale = Math.max(1, scale);
     }
-    canvas.style.width = `${(kWidth * scale) / ratio}px`;
-    canvas.style.height = `${(kHeight * scale) / ratio}px`;
+    const place = (room, size) => {
+      let at = Math.max(0, Math.floor((room - size / ratio) / 2));
+      while (at > 0 && !whole(at * ratio)) at -= 1;
+      return at;
+    };
+    canvas.style.width = `${width / ratio}px`;
+    canvas.style.height = `${height / ratio}px`;
+    // A fixed scale larger than the window makes the page larger, to scroll.
+    stage.style.minWidth = fixedScale ? `${width / ratio}px` : '';
+    stage.style.minHeight = fixedScale ? `${height / ratio}px` : '';
+    canvas.style.left = `${place(stage.clientWidth, width)}px`;
+    canvas.style.top = `${place(stage.clientHeight, height)}px`;
+    const exact = width % kWidth === 0 && width === (height * kWidth) / kHeight;
+    // What the canvas holds: the picture enlarged by a whole number, which
+    // the browser shows as it is or reduces smoothly; between 1 and 2 the
+    // picture at its very size, nearest neighbour drawn here.
+    let shape;
+    if (exact || scale >= 2) {
+      const k = exact ? width / kWidth : Math.ceil(scale - 1e-6);
+      shape = { w: kWidth * k, h: kHeight * k, smooth: !exact };
+    } else if (scale >= 1) {
+      shape = { w: width, h: height, smooth: false };
+    } else {
+      shape = { w: kWidth, h: kHeight, smooth: true };
+    }
+    // Before the program runs, the canvas is the 640x480 first frame that
+    // index.html drew: shown nearest neighbour until the program sizes it.
+    canvas.style.imageRendering = shape.smooth && context ? 'auto' : 'pixelated';
+    if (context && (shape.w !== canvas.width || shape.h !== canvas.height || !sized)) {
+      sized = true;
+      canvas.width = shape.w;
+      canvas.height = shape.h;
+      // A canvas given a new size forgets its pixels and its settings.
+      context.imageSmoothingEnabled = false;
+      if (source) context.drawImage(source, 0, 0, shape.w, shape.h);
+    }
   }
 
   function draw(box) {
-    context.putImageData(image, 0, 0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    const w = box.x1 - box.x0, h = box.y1 - box.y0;
+    sourceContext.putImageData(image, 0, 0, box.x0, box.y0, w, h);
+    const fx = canvas.width / kWidth, fy = canvas.height / kHeight;
+    context.drawImage(source, box.x0, box.y0, w, h, box.x0 * fx, box.y0 * fy, w * fx, h * fy);
     frames += 1;
     canvas.dataset.frames = String(frames);
     frameDrawn = true;
@@ -143,8 +259,14 @@
     start(scale, input) {
       context = canvas.getContext('2d', { alpha: false });
       if (!context) return false;
-      context.imageSmoothingEnabled = false;
+      if (!source) {
+        source = document.createElement('canvas');
+        source.width = kWidth;
+        source.height = kHeight;
+        sourceContext = source.getContext('2d', { alpha: false });
+      }
       fixedScale = scale;
+      sized = false;
       fit();
       run = input;
       setState('running');
@@ -250,8 +372,18 @@
   earlyInput = [];
   if (early) for (const event of early.keys) keepEarly(() => takeKey(describe(event)));
 
+  // After the program has ended, J, Enter or Space start it again,
+  // wherever the focus is.
+  const kAgainKeys = ['KeyJ', 'Enter', 'NumpadEnter', 'Space'];
   window.addEventListener('keydown', (event) => {
     if (event.isComposing) return;
+    if (canvas.dataset.state === 'ended') {
+      if (kAgainKeys.includes(event.code) && !event.altKey && !event.ctrlKey && !event.metaKey) {
+        event.preventDefault();
+        startAgain();
+      }
+      return;
+    }
     const key = describe(event);
     if (earlyInput) {
       // The program is still loading: its keys are kept until its first frame.
@@ -316,13 +448,22 @@
     waitingForKey = false;
     if (refused) return;
     if (status === 0) {
+      // The last frame stays, at rest, with the way back over it.
       setState('ended');
-      say('The program has ended.');
-      restartButton.hidden = false;
-      restartButton.focus({ preventScroll: true });
+      canvas.classList.add('at-rest');
+      endedBox.hidden = false;
+      againButton.focus({ preventScroll: true });
+      showText();
     } else {
       failed(output.length ? output.join('\n').trim() : `The program stopped with status ${status}.`);
     }
+  }
+
+  function startAgain() {
+    if (canvas.dataset.state !== 'ended') return;
+    endedBox.hidden = true;
+    canvas.classList.remove('at-rest');
+    start();
   }
 
   function failed(text) {
@@ -415,11 +556,11 @@
     });
   }
 
-  restartButton.addEventListener('click', () => {
-    restartButton.hidden = true;
-    say('');
-    start();
-  });
+  // A click or a tap anywhere on the resting picture, its button included.
+  endedBox.addEventListener('click', startAgain);
+
+  // The first frame index.html may show already sits where the game's will.
+  fit();
 
   if (window.location.protocol === 'file:') {
     // Browsers load no WebAssembly from a file.

@@ -52,15 +52,36 @@ export async function waitForState(page, states, timeout = 30000) {
   return page.evaluate(() => document.getElementById('screen').dataset.state);
 }
 
-// The canvas's pixels, as RGBA.
+// The picture on the canvas, 640x480 RGBA: the canvas's pixel under the
+// middle of each picture pixel. The canvas may hold it enlarged by a whole
+// number, where each picture pixel must be a square of one colour, or at
+// a size between 1 and 2 times (see page.js).
 export async function canvasPicture(page) {
   const data = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const cw = canvas.width, ch = canvas.height;
+    const k = cw % 640 === 0 && ch === (cw / 640) * 480 ? cw / 640 : 0;
+    const all = canvas.getContext('2d').getImageData(0, 0, cw, ch).data;
+    const pixels = new Uint8Array(640 * 480 * 4);
+    let uneven = null;
+    for (let y = 0; y < 480; y += 1) {
+      for (let x = 0; x < 640; x += 1) {
+        const from = (Math.floor(((y + 0.5) * ch) / 480) * cw + Math.floor(((x + 0.5) * cw) / 640)) * 4;
+        pixels.set(all.subarray(from, from + 4), (y * 640 + x) * 4);
+        // The square's corners are the same colour as its middle.
+        const corners = k ? [[0, 0], [k - 1, 0], [0, k - 1], [k - 1, k - 1]] : [];
+        for (const [dx, dy] of corners) {
+          const at = ((y * k + dy) * cw + x * k + dx) * 4;
+          for (let c = 0; c < 4; c += 1) if (!uneven && all[at + c] !== all[from + c]) uneven = `picture pixel (${x}, ${y})`;
+        }
+      }
+    }
+    if (uneven) return { uneven };
     let text = '';
     for (let i = 0; i < pixels.length; i += 8192) text += String.fromCharCode(...pixels.subarray(i, i + 8192));
-    return { width: canvas.width, height: canvas.height, text: btoa(text) };
+    return { width: 640, height: 480, text: btoa(text) };
   });
+  if (data.uneven) throw new Error(`the canvas enlarged the picture unevenly: ${data.uneven}`);
   return { width: data.width, height: data.height, rgba: new Uint8Array(Buffer.from(data.text, 'base64')) };
 }
 

@@ -5,7 +5,11 @@ import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 
 export function readPng(path) {
-  const bytes = readFileSync(path);
+  return decodePng(readFileSync(path), path);
+}
+
+// The same for a PNG in memory (a screenshot); `path` names it in errors.
+export function decodePng(bytes, path = 'PNG') {
   const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
   if (!signature.every((b, i) => bytes[i] === b)) throw new Error(`${path}: not a PNG`);
   let width = 0, height = 0, depth = 0, colorType = 0, interlace = 0;

@@ -1,0 +1,101 @@
+// Where the 640x480 picture sits in an area of w x h output pixels, and the
+// colours it takes there: the largest scale that fits, centred, kept sharp.
+//
+// At a whole-number scale every picture pixel becomes a square of output
+// pixels (palette_scaler.h writes those). At any other scale from 2 up the
+// picture is shown as if enlarged by the next whole number (nearest
+// neighbour) and then reduced smoothly to its size: an output pixel takes
+// the colours of the picture pixels it covers, in proportion to the part of
+// it each covers. So an output pixel wholly inside a picture pixel is that
+// pixel's palette colour exactly, only those that straddle an edge between
+// two picture pixels mix the two, and the middle of every picture pixel is
+// exact; a smooth enlargement of the 640x480 picture itself would blur
+// every pixel instead. Between 1 and 2 a picture pixel is too small to
+// have an inside of its own: mixing would leave some picture pixels no
+// exact output pixel at all, so there each output pixel is the picture
+// pixel under its middle (nearest neighbour; pixels one or two output
+// pixels wide). Below 1 the picture is reduced smoothly. Every backend
+// places, scales and maps clicks through this one rule; the browser lets
+// its own smooth reduction of the enlarged picture do the mixing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+namespace trivola {
+
+enum class ScaleRule {
+  whole_numbers,  // the largest whole-number scale that fits (a window)
+  largest,        // the largest scale that fits, fractions too (full screen)
+};
+
+struct PictureFit {
+  int x = 0;  // the picture's top-left corner in the area
+  int y = 0;
+  int width = kScreenWidth;  // the size it is shown at, in output pixels
+  int height = kScreenHeight;
+  // The whole number the picture is enlarged by before it is reduced
+  // smoothly to width x height: the scale rounded up from 2 on, else 1.
+  int enlarge = 1;
+
+  // No reduction at all: each picture pixel is an enlarge x enlarge square.
+  bool whole() const { return width == kScreenWidth * enlarge && height == kScreenHeight * enlarge; }
+};
+
+// The picture in a w x h area by `rule`, centred. The whole-number rule
+// falls back on the largest scale where even scale 1 does not fit, so the
+// whole picture always shows.
+PictureFit fit_picture(int w, int h, ScaleRule rule);
+
+// The picture pixel shown at output pixel (x, y) of the area (the one under
+// its centre); nothing on the bars around the picture.
+std::optional<std::pair<int, int>> picture_pixel_at(const PictureFit& fit, int x, int y);
+
+// The output pixels, relative to the fit's corner, that show anything of
+// the picture's `box`.
+ScreenRect shown_box(const PictureFit& fit, const ScreenRect& box);
+
+// The colours of the picture at a fit that is not whole(): for each output
+// pixel, which picture pixels it covers and how much of it each covers.
+class SharpScaler {
+ public:
+  explicit SharpScaler(const PictureFit& fit);
+
+  const PictureFit& fit() const { return fit_; }
+
+  // Output pixels x0 .. x1 - 1 of output row y (relative to the fit's
+  // corner) as 0xRRGGBB, into out[0 .. x1 - x0).
+  void row(const Framebuffer& picture, int y, int x0, int x1, std::uint32_t* out) const;
+
+  // Whether output row y (y > 0) covers the same picture rows as the row
+  // above, in the same shares, and so is the same: copying it is cheaper.
+  bool repeats_row_above(int y) const;
+
+ private:
+  // One picture pixel's share of an output pixel, in 256ths.
+  struct Tap {
+    std::uint16_t index;
+    std::uint16_t weight;
+  };
+  // The taps of output pixel i along one axis are taps[first[i] .. first[i + 1]).
+  struct Axis {
+    std::vector<int> first;
+    std::vector<Tap> taps;
+  };
+  static Axis make_axis(int source, int shown);
+  void mixed_row(const Framebuffer& picture, int y, int x0, int x1, std::uint32_t* out) const;
+
+  PictureFit fit_;
+  Axis columns_;
+  Axis rows_;
+  // From scale 1 up each output pixel covers one picture pixel or two
+  // neighbours along each axis: the column's first one, and its share.
+  bool enlarged_ = false;
+  std::vector<Tap> column_;
+};
+
+}  // namespace trivola
