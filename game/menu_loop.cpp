@@ -1,6 +1,7 @@
 #include "game/menu_loop.h"
 
 #include "game/board.h"
+#include "game/extras.h"
 #include "game/turns.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -25,8 +26,9 @@ int main() {
       juego();
       // Drawn in whatever colour and text style the game left current.
       if (stat == 1) outtextxy(235, 460, "Juego Empatado");
-      if (stat == 2) outtextxy(230, 460, "Gana la Maquina");
-      if (stat == 3) outtextxy(230, 460, "Gana el Jugador");
+      const bool two = game_mode().players == 2;
+      if (stat == 2) outtextxy(230, 460, two ? "Gana el Jugador 2" : "Gana la Maquina");
+      if (stat == 3) outtextxy(230, 460, two ? "Gana el Jugador 1" : "Gana el Jugador");
       click_anywhere_for_a_key();
       getch();
     }

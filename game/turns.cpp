@@ -2,6 +2,7 @@
 
 #include "game/board.h"
 #include "game/computer.h"
+#include "game/extras.h"
 #include "game/lines.h"
 #include "platform/console.h"
 
@@ -42,6 +43,8 @@ void jugador() {
 }
 
 void juego() {
+  // A mode the player chose is played apart; with none, the game below.
+  if (game_mode() != GameMode{}) return play_chosen_game();
   do {
     jugador();
     // The human's four is looked for before the computer may answer; it

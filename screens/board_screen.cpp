@@ -1,5 +1,6 @@
 // The board screen and the drawing of one piece.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/clicks.h"
 #include "platform/console.h"
@@ -10,6 +11,10 @@
 namespace trivola {
 
 namespace {
+
+constexpr const char* kColumnLabels = " F1     F2      F3      F4      F5      F6     F7";
+
+BoardLegend legend = {"Jugador", "PC"};
 
 // A click anywhere on a column, from its label down to its bottom hole, is
 // its F-key; on "Salir" or "F8", F8. Called with the labels' text style
@@ -36,11 +41,11 @@ void tablero() {
     for (int column = 0; column < kBoardColumns; ++column)
       fillellipse(hole_x(column), hole_y(row), kHoleRadius, kHoleRadius);
   setcolor(7);
-  outtextxy(120, 120, " F1     F2      F3      F4      F5      F6     F7");
+  outtextxy(120, 120, kColumnLabels);
   outtextxy(20, 280, "Salir");
   outtextxy(20, 300, " F8");
-  outtextxy(16, 240, "Jugador");
-  outtextxy(35, 170, "PC");
+  outtextxy(16, 240, legend.white);
+  outtextxy(35, 170, legend.blue);
   setcolor(2);
   outtextxy(250, 80, "T R I V O L A  4");
   // Legend discs: the computer's takes its green rim from the title colour.
@@ -57,6 +62,30 @@ void ficha(int X, int Y, int COLOR) {
   setcolor(COLOR);
   pieslice(X, Y, 0, 360, kPieceRadius);
   delay(150);
+}
+
+void set_board_legend(const BoardLegend& names) { legend = names; }
+
+// The labels are one text, and a text's letters fall where the sum of the
+// advances before them puts them: drawing only the start of that text up
+// to column `c`'s label, and then the start before it in the labels'
+// grey, sets exactly that label's pixels.
+void draw_column_label(int c, int color) {
+  const char name[] = {'F', static_cast<char>('1' + c), '\0'};
+  const std::size_t at = static_cast<std::size_t>(std::strstr(kColumnLabels, name) - kColumnLabels);
+  char start[64] = {};
+  std::memcpy(start, kColumnLabels, at + 2);
+  setcolor(color);
+  outtextxy(120, 120, start);
+  start[at] = '\0';
+  setcolor(7);
+  outtextxy(120, 120, start);
+}
+
+void erase_piece(int X, int Y) {
+  setfillstyle(SOLID_FILL, 0);
+  setcolor(0);
+  pieslice(X, Y, 0, 360, kPieceRadius);
 }
 
 }  // namespace trivola

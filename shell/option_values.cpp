@@ -33,4 +33,25 @@ std::optional<int> parse_scale_value(std::string_view text, std::string& error) 
   return std::nullopt;
 }
 
+std::optional<int> parse_players_value(std::string_view text, std::string& error) {
+  std::int64_t players;
+  if (parse_integer(text, 1, 2, players)) return static_cast<int>(players);
+  error = "--players " + std::string(text) + ": not 1 or 2";
+  return std::nullopt;
+}
+
+std::optional<int> parse_level_value(std::string_view text, std::string& error) {
+  std::int64_t level;
+  if (parse_integer(text, 1, 3, level)) return static_cast<int>(level);
+  error = "--level " + std::string(text) + ": not 1, 2 or 3";
+  return std::nullopt;
+}
+
+std::optional<bool> parse_assist_value(std::string_view text, std::string& error) {
+  std::int64_t on;
+  if (parse_integer(text, 0, 1, on)) return on == 1;
+  error = "--assist " + std::string(text) + ": not 0 or 1";
+  return std::nullopt;
+}
+
 }  // namespace trivola

@@ -7,9 +7,10 @@
 //     server again);
 //   - a key at the menu -> its frame on the canvas, against the browser's
 //     animation-frame interval;
-//   - the page's own task time while it waits at the menu.
+//   - the page's own task time while it waits at the menu;
+//   - levels 2 and 3: the time the computer thinks per move, in the page.
 //
-//   node bench/web/web_bench.mjs --site DIR --exe TRIVOLA4 [--loads N] [--keys N] [--idle SECONDS] [--quick] [--rows]
+//   node bench/web/web_bench.mjs --site DIR --exe TRIVOLA4 [--loads N] [--keys N] [--idle SECONDS] [--games N] [--quick] [--rows]
 //
 // --rows prints tab-separated rows (figure, web, baseline, ratio) for
 // run_all's table; otherwise a readable table. The baselines: a static page
@@ -20,19 +21,20 @@ import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { serveSite } from '../../scripts/serve-site.mjs';
 import { canvasPicture, launchBrowser, waitForState } from '../../tests/web/support/browser.mjs';
-import { nativeScreen, nativeScreenshot } from '../../tests/web/support/native.mjs';
+import { kClock, nativeScreen, nativeScreenshot } from '../../tests/web/support/native.mjs';
 import { pictureDifference } from '../../tests/web/support/png.mjs';
 
 const { values } = parseArgs({
   options: {
     site: { type: 'string' }, exe: { type: 'string' }, loads: { type: 'string', default: '15' },
-    keys: { type: 'string', default: '20' }, idle: { type: 'string', default: '10' },
+    keys: { type: 'string', default: '20' }, idle: { type: 'string', default: '10' }, games: { type: 'string', default: '40' },
     quick: { type: 'boolean', default: false }, rows: { type: 'boolean', default: false },
   },
 });
 const loads = values.quick ? 3 : Number(values.loads);
 const keyPresses = values.quick ? 4 : Number(values.keys);
 const idleSeconds = values.quick ? 2 : Number(values.idle);
+const thinkingGames = values.quick ? 5 : Number(values.games);
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -174,6 +176,79 @@ async function idleTaskMs(browser, url) {
   return ms;
 }
 
+// Runs in the page before its scripts: wraps what the program calls in the
+// page so that each computer move's thinking is timed, from the end of the
+// pause after the human's piece comes to rest (a white drawing) to the
+// computer's first drawing (a blue one). The falls' pauses pass at once:
+// the program's clock (performance.now) is moved on by each pause it waits
+// for, and the thinking is timed on the real one.
+function timeThinking() {
+  window.thinking = [];
+  const realNow = performance.now.bind(performance);
+  let skipped = 0;
+  performance.now = () => realNow() + skipped;
+  let resumed = 0;
+  let last = '';
+  let create = null;
+  Object.defineProperty(window, 'createTrivola', {
+    configurable: true,
+    get: () => create && ((options) => {
+      const page = options.trivolaPage;
+      options.trivolaPage = Object.assign(Object.create(page), {
+        wait(ms) {
+          if (ms > 0) skipped += ms;
+          return page.wait(ms > 0 ? 0 : ms).then(() => { resumed = realNow(); });
+        },
+        show(heap, address, x, y, w, h) {
+          const at = address + ((y + (h >> 1)) * 640 + x + (w >> 1)) * 4;
+          const [r, g, b] = [heap[at], heap[at + 1], heap[at + 2]];
+          const colour = r === 255 && g === 255 && b === 255 ? 'white' : r === 0 && g === 0 && b === 170 ? 'blue' : '';
+          if (colour === 'blue' && last === 'white') window.thinking.push(realNow() - resumed);
+          last = colour;
+          return page.show(heap, address, x, y, w, h);
+        },
+      });
+      return create(options);
+    }),
+    set: (value) => { create = value; },
+  });
+}
+
+// A key script of `games` games, the human dropping into columns of a
+// small generator's choosing: 22 keys a game, so that each ends (or the
+// board fills) before the next J.
+function randomGames(games) {
+  let state = 0x2545f491;
+  const keys = [];
+  for (let g = 0; g < games; g += 1) {
+    keys.push('j');
+    for (let k = 0; k < 22; k += 1) {
+      state ^= state << 13; state ^= state >>> 17; state ^= state << 5;
+      keys.push(`F${((state >>> 0) % 7) + 1}`);
+    }
+  }
+  return keys.join(' ');
+}
+
+// Each computer move's thinking at `level` in the page, in ms; the page's
+// last screen is checked against the desktop program's for the same keys,
+// so that the browser played the games the desktop does.
+async function thinkingTimes(browser, url, exe, level) {
+  const keys = randomGames(thinkingGames);
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  await page.addInitScript(timeThinking);
+  await page.goto(`${url}?clock=${kClock}&level=${level}&keys=${encodeURIComponent(keys)}`);
+  await waitForState(page, 'ended', 600000);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const difference = pictureDifference(await canvasPicture(page), nativeScreen(exe, keys, kClock, ['--level', String(level)]));
+  const times = await page.evaluate(() => window.thinking);
+  await context.close();
+  if (difference) throw new Error(`level ${level}: the page's games end elsewhere than the desktop's: ${difference}`);
+  if (times.length < thinkingGames) throw new Error(`level ${level}: only ${times.length} moves timed`);
+  return times;
+}
+
 function siteSizes(site) {
   const sizes = {};
   for (const name of readdirSync(site)) sizes[name] = statSync(join(site, name)).size;
@@ -182,7 +257,7 @@ function siteSizes(site) {
 
 async function main() {
   if (!values.site || !values.exe) {
-    console.error('usage: node bench/web/web_bench.mjs --site DIR --exe TRIVOLA4 [--loads N] [--keys N] [--idle S] [--quick] [--rows]');
+    console.error('usage: node bench/web/web_bench.mjs --site DIR --exe TRIVOLA4 [--loads N] [--keys N] [--idle S] [--games N] [--quick] [--rows]');
     return 2;
   }
   const menu = nativeScreen(values.exe, '');
@@ -217,6 +292,8 @@ async function main() {
       const keys = await keyLatencies(browser, `${url}site/`);
       const idleWeb = await idleTaskMs(browser, `${url}site/`);
       const idleStatic = await idleTaskMs(browser, `${url}static/`);
+      const thinking = {};
+      for (const level of [2, 3]) thinking[level] = await thinkingTimes(browser, `${url}site/`, values.exe, level);
       const total = Object.values(sizes).reduce((a, b) => a + b, 0);
       const kib = (n) => (n / 1024).toFixed(1);
       const ratio = (a, b) => `${(a / b).toFixed(2)}×`;
@@ -237,6 +314,11 @@ async function main() {
       rows.push(['  slowest, ms', slowest.toFixed(1), keys.interval.toFixed(1), ratio(slowest, keys.interval)]);
       rows.push([`web: the page's task time while waiting ${idleSeconds} s at the menu, ms (goal: a static page's)`,
         idleWeb.toFixed(1), idleStatic.toFixed(1), ratio(idleWeb, Math.max(idleStatic, 0.001))]);
+      for (const level of [2, 3]) {
+        const times = thinking[level];
+        rows.push([`web: level ${level}, thinking per move, ms (${times.length} moves; goal < 100)`,
+          `${median(times).toFixed(1)} median, ${Math.max(...times).toFixed(1)} slowest`, '-', '-']);
+      }
       if (values.rows) {
         for (const row of rows) console.log(row.join('\t'));
       } else {
@@ -245,6 +327,7 @@ async function main() {
         console.log(`\nsamples: navigation web ${web.map((x) => x.toFixed(1)).join(' ')}; static ${still.map((x) => x.toFixed(1)).join(' ')}`);
         console.log(`repeat visits: web ${webAgain.map((x) => x.toFixed(1)).join(' ')}; static ${stillAgain.map((x) => x.toFixed(1)).join(' ')}`);
         console.log(`key latencies ${keys.latencies.map((x) => x.toFixed(1)).join(' ')}`);
+        for (const level of [2, 3]) console.log(`level ${level} thinking ${thinking[level].map((x) => x.toFixed(1)).join(' ')}`);
       }
     } finally {
       await browser.close();

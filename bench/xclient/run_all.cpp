@@ -23,6 +23,7 @@
 #include "support/scripted_run.h"
 #include "support/xvfb_server.h"
 #include "xclient/expected_frames.h"
+#include "xclient/levels_results.h"
 #include "xclient/micro_results.h"
 #include "xclient/sessions.h"
 #include "xclient/stats.h"
@@ -333,9 +334,13 @@ int run(int argc, char** argv) {
   write_samples(logs + "/samples.txt", tr, base);
   Table table;
   add_process_rows(table, tr, base, settings);
+  std::vector<LevelsRow> levels;
   if (settings.micro) {
     progress("microbenchmarks");
     add_micro_rows(table, run_micro_bench(MICRO_BENCH_EXE, logs + "/micro_bench.log", settings.quick));
+    progress("levels 2 and 3: thinking time, and every level's games");
+    levels = run_levels_bench(LEVELS_BENCH_EXE, logs + "/levels_bench.log", settings.quick);
+    add_levels_rows(table, levels);
   }
   if (settings.web) {
     progress("the browser version, in headless Chromium");
@@ -343,7 +348,12 @@ int run(int argc, char** argv) {
                  settings.quick);
   }
   std::cout << table.render();
-  const std::vector<std::string> missed = goals_plainly_missed(tr, base);
+  std::vector<std::string> missed = goals_plainly_missed(tr, base);
+  // The levels' strength is the same on every machine, so a miss fails the
+  // run; how long the slowest move thinks depends on the machine's load,
+  // and only shows in the table.
+  for (const LevelsRow& r : levels)
+    if (r.goal_missed && r.figure.find("thinking") == std::string::npos) missed.push_back(r.figure + ": " + r.value);
   for (const std::string& m : missed) std::fprintf(stderr, "run_all: goal plainly missed: %s\n", m.c_str());
   return missed.empty() ? 0 : 1;
 }

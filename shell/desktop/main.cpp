@@ -7,6 +7,7 @@
 #include "platform/run.h"
 #include "platform/standard_streams.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "game/extras.h"
 #include "game/menu_loop.h"
 #include "shell/desktop/key_file.h"
 #include "shell/desktop/options.h"
@@ -59,5 +60,6 @@ int main(int argc, char** argv) {
     };
   }
   trivola::configure_platform(std::move(config));
+  trivola::choose_game_mode({o.players, o.level, o.assist});
   trivola::finish(trivola::main());
 }

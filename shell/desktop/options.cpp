@@ -49,6 +49,9 @@ const char* help_text() {
          "  --screenshot FILE.png   when the program ends, write the screen to FILE.png\n"
          "  --scale N               window scale, 1 to 16 (default: the largest that fits)\n"
          "  --fullscreen            start in full screen (Alt+Enter toggles)\n"
+         "  --players N             1 (default) or 2: two players at one keyboard, white first\n"
+         "  --level N               the computer's strength: 1 (default, the original), 2 or 3 (strong)\n"
+         "  --assist                H shows where level 3 would play; U or Backspace takes a move back\n"
          "  -h, --help              show this help\n"
          "  -v, -V, --version       show the version\n"
          "\n"
@@ -84,7 +87,8 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
       out = argv[++i];
       return true;
     };
-    const bool takes_value = arg == "--keys" || arg == "--clock" || arg == "--screenshot" || arg == "--scale";
+    const bool takes_value = arg == "--keys" || arg == "--clock" || arg == "--screenshot" || arg == "--scale" ||
+                             arg == "--players" || arg == "--level";
     if (has_inline_value && !takes_value) return fail("option " + std::string(arg) + " takes no value");
     std::string_view v;
     if (arg == "--keys") {
@@ -107,6 +111,15 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
       const auto scale = parse_scale_value(v, problem);
       if (!scale) return fail(problem);
       o.scale = *scale;
+    } else if (arg == "--players" || arg == "--level") {
+      const bool players = arg == "--players";
+      if (!take_value(v)) return fail(std::string(arg) + " needs a number");
+      std::string problem;
+      const auto n = players ? parse_players_value(v, problem) : parse_level_value(v, problem);
+      if (!n) return fail(problem);
+      (players ? o.players : o.level) = *n;
+    } else if (arg == "--assist") {
+      o.assist = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--help" || arg == "-h") {

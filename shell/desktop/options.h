@@ -14,6 +14,9 @@ struct Options {
   std::string screenshot_path;
   int scale = 0;  // 0: fit the desktop
   bool fullscreen = false;
+  int players = 1;
+  int level = 1;  // the computer's; 1 is the original's rules
+  bool assist = false;
   bool help = false;
   bool version = false;
 };

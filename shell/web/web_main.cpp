@@ -1,12 +1,14 @@
 // The browser's entry point. The page hands over the address's parameters
-// (clock, keys, scale) as the bytes they stand for, a NUL included, so that
-// each is read as the command line reads the same bytes. A bad one is shown
-// in the page with the command line's message, and the game does not start.
+// (clock, keys, scale, and the modes: players, level, assist) as the bytes
+// they stand for, a NUL included, so that each is read as the command line
+// reads the same bytes. A bad one is shown in the page with the command
+// line's message, and the game does not start.
 #include <emscripten.h>
 
 #include <optional>
 #include <string>
 
+#include "game/extras.h"
 #include "game/menu_loop.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/escape.h"
@@ -49,6 +51,8 @@ int refuse(const std::string& message) {
 
 int main() {
   const std::optional<std::string> clock = parameter("clock"), keys = parameter("keys"), scale = parameter("scale");
+  const std::optional<std::string> players = parameter("players"), level = parameter("level"),
+                                   assist = parameter("assist");
 
   trivola::RunConfig config;
   trivola::PageOptions page;
@@ -63,6 +67,22 @@ int main() {
     if (!value) return refuse("trivola4: " + one_line(error));
     page.scale = *value;
   }
+  trivola::GameMode mode;
+  if (players) {
+    const std::optional<int> value = trivola::parse_players_value(*players, error);
+    if (!value) return refuse("trivola4: " + one_line(error));
+    mode.players = *value;
+  }
+  if (level) {
+    const std::optional<int> value = trivola::parse_level_value(*level, error);
+    if (!value) return refuse("trivola4: " + one_line(error));
+    mode.level = *value;
+  }
+  if (assist) {
+    const std::optional<bool> value = trivola::parse_assist_value(*assist, error);
+    if (!value) return refuse("trivola4: " + one_line(error));
+    mode.assist = *value;
+  }
   if (keys) {
     // Named as a key file called "keys" would be on the command line.
     trivola::KeyScript script = trivola::parse_key_script(*keys, "keys");
@@ -71,5 +91,6 @@ int main() {
   }
   config.backend = trivola::make_web_backend(page);
   trivola::configure_platform(std::move(config));
+  trivola::choose_game_mode(mode);
   trivola::finish(trivola::main());
 }

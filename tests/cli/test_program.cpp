@@ -152,6 +152,13 @@ TEST_F(ProgramTest, CommandLinesAUserMightTypeGiveOneLineAndAHint) {
       {{"--scale", "huge"}, "trivola4: --scale huge: not a whole number from 1 to 16\n" + try_help, 2},
       {{"--screenshot", "DIR/no/such/x.png"},
        "trivola4: --screenshot DIR/no/such/x.png: folder DIR/no/such does not exist\n" + try_help, 2},
+      {{"--players", "3"}, "trivola4: --players 3: not 1 or 2\n" + try_help, 2},
+      {{"--players=two"}, "trivola4: --players two: not 1 or 2\n" + try_help, 2},
+      {{"--players"}, "trivola4: --players needs a number\n" + try_help, 2},
+      {{"--level", "9"}, "trivola4: --level 9: not 1, 2 or 3\n" + try_help, 2},
+      {{"--level", "0"}, "trivola4: --level 0: not 1, 2 or 3\n" + try_help, 2},
+      {{"--level"}, "trivola4: --level needs a number\n" + try_help, 2},
+      {{"--assist=1"}, "trivola4: option --assist takes no value\n" + try_help, 2},
       {{"-h"}, "", 0},
       {{"--help"}, "", 0},
       {{"-v"}, "", 0},
@@ -194,6 +201,9 @@ TEST_F(ProgramTest, HelpSaysHowToPlayAndListsTheShortForms) {
       "  in a game       F1 to F7 drop a white piece into column 1 to 7, F8 gives up\n",
       "  the mouse       a click on a menu item, a column or Salir F8 is its key;\n",
       "\nOptions:\n",
+      "  --players N ",
+      "  --level N ",
+      "  --assist ",
       "  -h, --help              show this help\n",
       "  -v, -V, --version       show the version\n",
       "man trivola4\n",
@@ -219,6 +229,45 @@ TEST_F(ProgramTest, SameKeysAndClockPlayTheSameGame) {
   const auto b = read_png_screen(path("b.png"), error);
   ASSERT_TRUE(a && b) << error;
   EXPECT_TRUE(same_screen(*a, *b));
+}
+
+// The chosen modes combine with the options for scripted runs: the
+// program played headless from standard input, with the clock fixed, ends
+// on the screen the same keys give in-process in the same mode.
+TEST_F(ProgramTest, ChosenModesPlayFromKeyFilesHeadless) {
+  struct Case {
+    std::vector<std::string> options;
+    GameMode mode;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {{"--players", "2"}, {2, 1, false}, "j F4 F4 F5 F5 F6 F6 F7"},
+      {{"--level", "3", "--assist"}, {1, 3, true}, "j F4 F3 u F5 h"},
+      {{"--level=2"}, {1, 2, false}, "j F4 F4 F3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const std::string shot_path = path(std::to_string(&c - cases) + ".png");
+    std::vector<std::string> argv = {TRIVOLA_EXE, "--headless", "--clock", std::to_string(kReferenceClock), "--keys", "-",
+                                     "--screenshot", shot_path};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    ProcessOptions options;
+    options.stdin_text = c.keys;
+    ASSERT_TRUE(run(argv, options).exited_with(0));
+    std::string error;
+    const auto shot = read_png_screen(shot_path, error);
+    ASSERT_TRUE(shot) << error;
+    const ProgramRun in_process = run_program(script_codes(c.keys), kReferenceClock, c.mode);
+    ASSERT_FALSE(in_process.frames.empty());
+    EXPECT_TRUE(same_screen(*shot, in_process.frames.back()));
+  }
+  // And the two players' keys without the option: the original game, elsewhere.
+  ASSERT_TRUE(play(cases[0].keys, path("original.png")).exited_with(0));
+  std::string error;
+  const auto original = read_png_screen(path("original.png"), error);
+  const auto two = read_png_screen(path("0.png"), error);
+  ASSERT_TRUE(original && two);
+  EXPECT_FALSE(same_screen(*original, *two));
 }
 
 }  // namespace

@@ -71,6 +71,11 @@ check "the menu entry's StartupWMClass is the program's name, as the window's cl
   test "$(entry_value StartupWMClass)" = trivola4
 check "the menu entry has English and Spanish names, comments and keywords" \
   sh -c 'for k in Name GenericName Comment Keywords; do grep -q "^$k=." "$1" && grep -q "^$k\[es\]=." "$1" || { echo "no $k or $k[es]"; exit 1; }; done' sh "$entry"
+check "the menu entry's actions Dos jugadores and Computadora fuerte start it with options it takes" \
+  sh -c 'grep -qx "Name=Dos jugadores" "$1" && grep -qx "Name=Computadora fuerte" "$1" || { echo "no such action"; exit 1; }
+         test "$(grep -c "^Exec=trivola4 --" "$1")" = 2 || { echo "not two actions with options"; exit 1; }
+         grep "^Exec=trivola4 --" "$1" | sed "s/^Exec=trivola4 //" | while read -r args; do "$2" $args --version >/dev/null || exit 1; done' \
+  sh "$entry" "$root/usr/bin/trivola4"
 # Without --strict, appstreamcli passes files with warnings.
 appstream() { appstreamcli "$@" | grep -v -e '^✔ Validation was successful' -e '^$' -e "^$app_id.metainfo.xml\$" || true; return "${PIPESTATUS[0]}"; }
 check "appstreamcli validates the metainfo" appstream validate --no-net --strict "$root/usr/share/metainfo/$app_id.metainfo.xml"

@@ -94,5 +94,22 @@ LaidOutText result_line_layout(int stat, int colour) {
   }
 }
 
+// The legend's two names, and the winners', are the only texts that change.
+const std::vector<LaidOutText>& two_player_board_layout() {
+  static const std::vector<LaidOutText> board = [] {
+    std::vector<LaidOutText> b = kBoard;
+    b[3].text = "Jugador 1";
+    b[4].text = "Jugador 2";
+    return b;
+  }();
+  return board;
+}
+
+LaidOutText two_player_result_line_layout(int stat, int colour) {
+  LaidOutText line = result_line_layout(stat, colour);
+  if (stat == 2) line.text = "Gana el Jugador 2";
+  if (stat == 3) line.text = "Gana el Jugador 1";
+  return line;
+}
 
 }  // namespace trivola::test

@@ -67,7 +67,7 @@ std::vector<std::uint8_t> golden_script(const std::string& name) {
 }
 
 ScriptedRun::ScriptedRun(std::vector<std::uint8_t> script, std::optional<std::int64_t> clock)
-    : ScriptedRun(std::move(script), ScriptedRunOptions{clock, false, true, nullptr}) {}
+    : ScriptedRun(std::move(script), ScriptedRunOptions{clock, false, true, nullptr, {}}) {}
 
 ScriptedRun::ScriptedRun(std::vector<std::uint8_t> script, ScriptedRunOptions options) {
   RunConfig config;
@@ -80,6 +80,7 @@ ScriptedRun::ScriptedRun(std::vector<std::uint8_t> script, ScriptedRunOptions op
   config.clock_seconds = options.clock;
   configure_platform(std::move(config));
   current_run = this;
+  choose_game_mode(options.mode);
   set_script_end_handler([] { throw ScriptEnded{}; });
   set_key_read_observer(nullptr);
   if (options.count_delays) {
@@ -102,6 +103,7 @@ ScriptedRun::~ScriptedRun() {
   set_key_read_observer(nullptr);
   set_delay_observer(nullptr);
   set_script_end_handler(nullptr);
+  choose_game_mode({});
   // Whatever the backend refers to dies with this run.
   configure_platform(RunConfig{});
 }
@@ -120,12 +122,13 @@ void ScriptedRun::reset_delays() {
   delayed_ms_ = 0;
 }
 
-ProgramRun run_program(const std::vector<std::uint8_t>& script, std::int64_t clock) {
+ProgramRun run_program(const std::vector<std::uint8_t>& script, std::int64_t clock, const GameMode& mode) {
   ProgramRun result;
   ScriptedRunOptions options;
   options.clock = clock;
   options.keep_frames = true;
   options.count_delays = false;
+  options.mode = mode;
   ScriptedRun run(script, std::move(options));
   const std::optional<int> status = run.run_main();
   result.returned = status.has_value();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/extras.h"
 #include "platform/backend.h"
 #include "platform/framebuffer.h"
 
@@ -49,6 +50,9 @@ struct ScriptedRunOptions {
   // the keys itself, as typed at a keyboard. It throws ScriptEnded where
   // it has no more to type.
   std::unique_ptr<Backend> keyboard;
+  // The games are played in this mode (two players, a level, assist); the
+  // original game's by default, and again once the run is over.
+  GameMode mode;
 };
 
 // While alive, the platform runs as set out above, and getch() throws
@@ -86,13 +90,14 @@ class ScriptedRun {
 };
 
 // The whole program played from `script` until it returns or asks for one
-// key more, with every screen it waited on.
+// key more, with every screen it waited on, its games in `mode`.
 struct ProgramRun {
   bool returned = false;      // trivola::main returned (S at the menu)
   int status = -1;            // what it returned
   bool script_ended = false;  // it asked for one key more than the script held
   std::vector<Framebuffer> frames;
 };
-ProgramRun run_program(const std::vector<std::uint8_t>& script, std::int64_t clock = kReferenceClock);
+ProgramRun run_program(const std::vector<std::uint8_t>& script, std::int64_t clock = kReferenceClock,
+                       const GameMode& mode = {});
 
 }  // namespace trivola::test

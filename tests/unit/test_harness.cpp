@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "game/extras.h"
 #include "platform/console.h"
 #include "support/process.h"
 #include "support/scripted_run.h"
@@ -32,6 +34,24 @@ TEST(ScriptedRun, AnOlderRunEndingLeavesTheNewerRunsPlatform) {
   ASSERT_EQ(newer.delays(), 1) << "the newer run no longer counts its delays";
   EXPECT_EQ(getch(), 'x');
   EXPECT_THROW(getch(), ScriptEnded);
+}
+
+// A run's mode holds while the run does, and the games after it are the
+// original's again: a test after a two-player run must not play two.
+TEST(ScriptedRun, ItsModeEndsWithIt) {
+  const GameMode two_players = {2, 3, true};
+  {
+    ScriptedRunOptions options;
+    options.mode = two_players;
+    const ScriptedRun run({}, std::move(options));
+    EXPECT_EQ(game_mode(), two_players);
+  }
+  EXPECT_EQ(game_mode(), GameMode{});
+  const ProgramRun original = run_program(script_codes("j"));
+  const ProgramRun two = run_program(script_codes("j"), kReferenceClock, two_players);
+  ASSERT_FALSE(original.frames.empty() || two.frames.empty());
+  EXPECT_FALSE(original.frames.back() == two.frames.back()) << "the board's legend names two players";
+  EXPECT_TRUE(run_program(script_codes("j")).frames.back() == original.frames.back()) << "still two players";
 }
 
 std::string read_all(const std::string& path) {

@@ -22,6 +22,20 @@ TEST(Options, NoOptionsPlaysInAWindow) {
   EXPECT_FALSE(p.options.clock_seconds);
   EXPECT_TRUE(p.options.screenshot_path.empty());
   EXPECT_EQ(p.options.scale, 0);
+  EXPECT_EQ(p.options.players, 1);
+  EXPECT_EQ(p.options.level, 1);
+  EXPECT_FALSE(p.options.assist);
+}
+
+TEST(Options, TheChosenModesAreRead) {
+  const ParsedOptions p = parse({"--players", "2", "--level=3", "--assist", "--keys", "-", "--headless"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.players, 2);
+  EXPECT_EQ(p.options.level, 3);
+  EXPECT_TRUE(p.options.assist);
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_EQ(parse({"--players=1"}).options.players, 1);
+  EXPECT_EQ(parse({"--level", "2"}).options.level, 2);
 }
 
 TEST(Options, EveryOptionIsRead) {
@@ -64,7 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{{"--scale", "17"}, "--scale 17"}, Bad{{"--scale", "2.5"}, "--scale 2.5"},
                       Bad{{"--scale"}, "--scale needs"},
                       Bad{{"--screenshot", "/no/such/folder/x.png"}, "does not exist"},
-                      Bad{{"--screenshot", "/"}, "--screenshot /"}, Bad{{"--headless=1"}, "takes no value"}));
+                      Bad{{"--screenshot", "/"}, "--screenshot /"}, Bad{{"--headless=1"}, "takes no value"},
+                      Bad{{"--players", "3"}, "--players 3: not 1 or 2"}, Bad{{"--players", "0"}, "--players 0"},
+                      Bad{{"--players"}, "--players needs a number"}, Bad{{"--players", "two"}, "--players two"},
+                      Bad{{"--level", "0"}, "--level 0: not 1, 2 or 3"}, Bad{{"--level", "4"}, "--level 4"},
+                      Bad{{"--level", "3x"}, "--level 3x"}, Bad{{"--level="}, "--level : not"},
+                      Bad{{"--level"}, "--level needs a number"}, Bad{{"--assist=1"}, "takes no value"}));
 
 }  // namespace
 }  // namespace trivola

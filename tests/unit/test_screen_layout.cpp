@@ -44,7 +44,10 @@ struct Screen {
   const char* keys;  // a key script that ends waiting on this screen
   std::vector<LaidOutText> texts;
   std::vector<Rows> text_only;  // rows where nothing but these texts is drawn
+  GameMode mode = {};
 };
+
+constexpr GameMode kTwoPlayers = {2, 1, false};
 
 std::vector<Screen> screens() {
   return {
@@ -59,6 +62,22 @@ std::vector<Screen> screens() {
       {"computer wins", "j F2 F2 F5 F6 F2 F4", {test::result_line_layout(2, 1)}, {kBelowTheBoard}},
       {"tie", "j F4 F2 F1 F5 F6 F7 F7 F1 F6 F5 F1 F4 F3 F3 F3 F2 F3 F4 F5 F2 F7 F1", {test::result_line_layout(1, 1)},
        {kBelowTheBoard}},
+      // Two players: white first, then blue, with the same keys; F8 gives
+      // the game to the other player; the piece that fills the board ends
+      // the game at once, as the human's does in the original.
+      {"two players board", "j", test::two_player_board_layout(), {kAboveTheBoard, kBelowTheBoard}, kTwoPlayers},
+      {"two players white wins", "j F4 F4 F5 F5 F6 F6 F7", {test::two_player_result_line_layout(3, 15)},
+       {kBelowTheBoard}, kTwoPlayers},
+      {"two players blue wins", "j F1 F4 F1 F5 F2 F6 F2 F7", {test::two_player_result_line_layout(2, 1)},
+       {kBelowTheBoard}, kTwoPlayers},
+      {"two players tie",
+       "j F7 F4 F6 F3 F3 F6 F6 F3 F7 F4 F7 F3 F5 F7 F4 F1 F6 F6 F4 F5 F7 F7 F3 F6 F3 F5 F1 F5 F2 F4 F2 F1 F5 F2 F2 F2 "
+       "F1 F2 F1 F4 F5 F1",
+       {test::two_player_result_line_layout(1, 1)}, {kBelowTheBoard}, kTwoPlayers},
+      {"two players white gives up at once", "j F8", {test::two_player_result_line_layout(2, 14)}, {kBelowTheBoard},
+       kTwoPlayers},
+      {"two players blue gives up", "j F4 F8", {test::two_player_result_line_layout(3, 15)}, {kBelowTheBoard},
+       kTwoPlayers},
   };
 }
 
@@ -104,7 +123,7 @@ TEST_P(ScreenLayout, EveryTextStandsAtItsPlaceInItsColour) {
   const Screen& s = GetParam();
   const KeyScript keys = parse_key_script(s.keys, "keys");
   ASSERT_TRUE(keys.ok) << keys.error;
-  const test::ProgramRun run = test::run_program(keys.codes);
+  const test::ProgramRun run = test::run_program(keys.codes, test::kReferenceClock, s.mode);
   ASSERT_TRUE(run.script_ended && !run.frames.empty());
   const Framebuffer screen = run.frames.back();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/headless_screen.h"
+#include "support/scripted_run.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"
 
@@ -43,6 +44,33 @@ TEST(WindowGame, TypedGameEndsOnTheHeadlessScreen) {
   EXPECT_TRUE(shows_screen(*image, *expected, &why)) << why;
 
   ASSERT_TRUE(x.send_keys({"x", "s"}, &error)) << error;  // leave the result, then the menu
+  const ProcessResult r = game.wait(10s);
+  EXPECT_TRUE(r.exited_with(0)) << r.describe();
+}
+
+// Two players with the assist, typed into the window: the hint and
+// Backspace come from the real keyboard as from a key file, and the window
+// ends on the screen the same keys give in-process.
+TEST(WindowGame, TwoPlayersWithHintAndUndoEndOnTheInProcessScreen) {
+  TRIVOLA_REQUIRE_XVFB();
+  const ProgramRun in_process = run_program(script_codes("j F4 F4 F5 h Backspace F3 h"), kReferenceClock, {2, 1, true});
+  ASSERT_FALSE(in_process.frames.empty());
+  const Framebuffer& expected = in_process.frames.back();
+
+  XvfbSession x;
+  std::string error;
+  ASSERT_TRUE(x.start(error)) << error;
+  Process game;
+  const WindowId window = x.start_program(game, {"--players", "2", "--assist"}, 90s);
+  ASSERT_NE(window, 0u);
+  x.focus(window);
+  ASSERT_TRUE(x.send_keys({"j", "F4", "F4", "F5", "h", "BackSpace", "F3", "h"}, &error)) << error;
+  std::string why;
+  const auto image =
+      x.wait_for_image(window, [&](const WindowImage& im) { return shows_screen(im, expected, &why); }, 60s);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(shows_screen(*image, expected, &why)) << why;
+  ASSERT_TRUE(x.send_keys({"F8", "x", "s"}, &error)) << error;  // give up, leave the result, then the menu
   const ProcessResult r = game.wait(10s);
   EXPECT_TRUE(r.exited_with(0)) << r.describe();
 }

@@ -10,12 +10,13 @@ import { readPng } from './png.mjs';
 export const kClock = 1700000000;
 
 // Writes to `png` the screen the program ends on after `keys` (key-script
-// text).
-export function nativeScreenshot(exe, keys, png, clock = kClock) {
+// text), with the options `args` besides (a mode: ['--level', '3']).
+export function nativeScreenshot(exe, keys, png, clock = kClock, args = []) {
   const dir = mkdtempSync(join(tmpdir(), 'trivola-web-'));
   try {
     writeFileSync(join(dir, 'keys'), keys);
-    execFileSync(exe, ['--headless', '--clock', String(clock), '--keys', join(dir, 'keys'), '--screenshot', png],
+    execFileSync(exe,
+      ['--headless', '--clock', String(clock), '--keys', join(dir, 'keys'), '--screenshot', png, ...args],
       { stdio: ['ignore', 'ignore', 'inherit'] });
   } finally {
     rmSync(dir, { recursive: true, force: true });
@@ -23,10 +24,10 @@ export function nativeScreenshot(exe, keys, png, clock = kClock) {
 }
 
 // The same screen, as RGBA pixels.
-export function nativeScreen(exe, keys, clock = kClock) {
+export function nativeScreen(exe, keys, clock = kClock, args = []) {
   const dir = mkdtempSync(join(tmpdir(), 'trivola-web-'));
   try {
-    nativeScreenshot(exe, keys, join(dir, 'screen.png'), clock);
+    nativeScreenshot(exe, keys, join(dir, 'screen.png'), clock, args);
     return readPng(join(dir, 'screen.png'));
   } finally {
     rmSync(dir, { recursive: true, force: true });
