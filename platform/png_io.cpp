@@ -38,6 +38,9 @@ bool encode(std::FILE* file, const Framebuffer& fb, const ScreenRect& area, int 
     return false;
   }
   png_init_io(png, file);
+  // zlib's best: the site's first frame and icons are downloaded, and a
+  // 640x480 picture of 16 colours takes no time to compress either way.
+  png_set_compression_level(png, 9);
   const int width = area.x1 - area.x0, height = area.y1 - area.y0;
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

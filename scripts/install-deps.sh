@@ -2,7 +2,8 @@
 # Installs what building (and, with --package, making the .deb; with --test,
 # testing) needs, through the system's package manager. Does nothing when
 # everything is there.
-#   --web    the browser build: Emscripten, and Node.js with npm
+#   --web    the browser build: Emscripten, Node.js with npm, and the npm
+#            packages of its build (shell/web/package-lock.json)
 #   --test   also what the tests need, the browser build and Chromium among
 #            them (the browser tests are part of the tests)
 #   --bench  also what the benchmarks need
@@ -93,12 +94,19 @@ MSG
   # Carry on: the build itself says what is still missing.
 fi
 
-# The browser tests drive Chromium through Playwright, at the version the
-# lock file pins; npm ci downloads no browser.
-if [ "$want_web" = 1 ] && [ "$want_test" = 1 ] && command -v npm >/dev/null 2>&1; then
-  web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
-  if [ ! "$web_tests/node_modules/.package-lock.json" -nt "$web_tests/package-lock.json" ]; then
-    echo "install-deps: npm ci in tests/web"
-    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
+# npm packages at the versions a lock file pins, each where it is used: the
+# web build's minifier (terser) in shell/web; for the browser tests,
+# Playwright, which drives Chromium (npm ci downloads no browser), in
+# tests/web. Each is installed again only when its lock file changed.
+npm_ci() {
+  local dir
+  dir="$(cd "$(dirname "$0")/.." && pwd)/$1"
+  if [ ! "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ]; then
+    echo "install-deps: npm ci in $1"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
   fi
+}
+if [ "$want_web" = 1 ] && command -v npm >/dev/null 2>&1; then
+  npm_ci shell/web
+  [ "$want_test" = 1 ] && npm_ci tests/web
 fi

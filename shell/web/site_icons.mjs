@@ -52,20 +52,28 @@ function chunk(type, body) {
   return Buffer.concat([head, body, crc]);
 }
 
-// An 8-bit palette PNG (the icons have a handful of colours), see-through
-// where alpha is 0.
+// A palette PNG, see-through where alpha is 0, with as few bits a pixel as
+// its colours need: the icons have a handful, and 2 bits a pixel instead
+// of 8 compress to two thirds.
 function writePalettePng(path, { width, height, rgba }) {
   const colours = new Map();
-  const indices = Buffer.alloc((width + 1) * height);
-  for (let y = 0; y < height; y += 1) {
-    for (let x = 0; x < width; x += 1) {
-      const at = (y * width + x) * 4;
-      const key = rgba[at + 3] === 0 ? 0 : ((rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2]) + 1;
-      if (!colours.has(key)) colours.set(key, colours.size);
-      indices[y * (width + 1) + 1 + x] = colours.get(key);
-    }
+  const pixels = new Uint8Array(width * height);
+  for (let i = 0; i < width * height; i += 1) {
+    const at = i * 4;
+    const key = rgba[at + 3] === 0 ? 0 : ((rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2]) + 1;
+    if (!colours.has(key)) colours.set(key, colours.size);
+    pixels[i] = colours.get(key);
   }
   if (colours.size > 256) throw new Error(`${path}: more than 256 colours`);
+  const depth = [1, 2, 4, 8].find((bits) => colours.size <= 1 << bits);
+  const stride = Math.ceil((width * depth) / 8);
+  const indices = Buffer.alloc((stride + 1) * height);
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; x += 1) {
+      const bit = x * depth;
+      indices[y * (stride + 1) + 1 + (bit >> 3)] |= pixels[y * width + x] << (8 - depth - (bit & 7));
+    }
+  }
   const palette = Buffer.alloc(colours.size * 3);
   const alpha = Buffer.alloc(colours.size);
   for (const [key, index] of colours) {
@@ -75,10 +83,11 @@ function writePalettePng(path, { width, height, rgba }) {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
-  header.set([8, 3, 0, 0, 0], 8);
+  header.set([depth, 3, 0, 0, 0], 8);
   const parts = [Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
     chunk('PLTE', palette)];
-  if (colours.has(0)) parts.push(chunk('tRNS', alpha));
+  // Entries past the see-through one are opaque without being listed.
+  if (colours.has(0)) parts.push(chunk('tRNS', alpha.subarray(0, colours.get(0) + 1)));
   parts.push(chunk('IDAT', deflateSync(indices, { level: 9 })), chunk('IEND', Buffer.alloc(0)));
   writeFileSync(path, Buffer.concat(parts));
 }

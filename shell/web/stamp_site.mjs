@@ -4,10 +4,11 @@
 // from all of them. The worker's cache is named after
 // that id, so a change to any file is a new build for the browser.
 //
-//   node stamp_site.mjs SITE_DIR SW_TEMPLATE
+//   node stamp_site.mjs SITE_DIR SW_TEMPLATE [OUT]
 //
-// Writes SITE_DIR/sw.js. The browser tests make a second build out of a
-// copy of the site with it.
+// Writes SITE_DIR/sw.js, or OUT (the build minifies it into the site
+// then). The browser tests make a second build out of a copy of the site
+// with it.
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -17,7 +18,7 @@ const kWorker = 'sw.js';
 const kMarker = '/* stamp_site.mjs */ null';
 const kDigits = 16;
 
-export function stampSite(site, template) {
+export function stampSite(site, template, output = join(site, kWorker)) {
   const files = {};
   for (const name of readdirSync(site).sort()) {
     if (name === kWorker || !statSync(join(site, name)).isFile()) continue;
@@ -26,15 +27,15 @@ export function stampSite(site, template) {
   const id = createHash('sha256').update(JSON.stringify(files)).digest('hex').slice(0, kDigits);
   const text = readFileSync(template, 'utf8');
   if (!text.includes(kMarker)) throw new Error(`${template}: no "${kMarker}" to fill in`);
-  writeFileSync(join(site, kWorker), text.replace(kMarker, JSON.stringify({ id, files })));
+  writeFileSync(output, text.replace(kMarker, JSON.stringify({ id, files })));
   return id;
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1] || '').href) {
-  const [site, template] = process.argv.slice(2);
+  const [site, template, output] = process.argv.slice(2);
   if (!site || !template) {
-    console.error('usage: node stamp_site.mjs SITE_DIR SW_TEMPLATE');
+    console.error('usage: node stamp_site.mjs SITE_DIR SW_TEMPLATE [OUT]');
     process.exit(2);
   }
-  stampSite(site, template);
+  stampSite(site, template, output);
 }
