@@ -17,7 +17,7 @@ CMAKE_QUIET = --log-level=WARNING
 # off in CMakeLists.txt).
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps test-deps configure build run test web web-deps web-build web-run bench bench-build golden install package dist-build clean
+.PHONY: book book-check all deps test-deps configure build run test web web-deps web-build web-run bench bench-build golden install package dist-build clean
 
 all: build
 
@@ -106,6 +106,20 @@ install: dist-build
 package: dist-build
 	@command -v dpkg-shlibdeps >/dev/null && command -v file >/dev/null || scripts/install-deps.sh --package
 	cd $(DIST_BUILD) && cpack
+
+# Level 3's opening book, computed again by the game's own solver (6
+# threads at most: the machine is shared) and checked whole: every entry
+# proven again, every position the computer can meet in the book's part of
+# the game present. BOOK_FIRST and BOOK_LAST are its first and last pieces.
+BOOK_FIRST ?= 5
+BOOK_LAST ?= 9
+book: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trivola_make_book
+	$(BUILD)/trivola_make_book --write game/book/level3.book --first $(BOOK_FIRST) --last $(BOOK_LAST) --threads 6
+
+book-check: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trivola_make_book
+	$(BUILD)/trivola_make_book --check game/book/level3.book --threads 6
 
 # Rewrites the reference pictures after an intended change of a screen.
 golden: build

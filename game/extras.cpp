@@ -1,5 +1,7 @@
 #include "game/extras.h"
 
+#include <array>
+
 #include "game/board.h"
 #include "game/computer.h"
 #include "game/lines.h"
@@ -7,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/board_geometry.h"
+#include "screens/hint.h"
 #include "screens/screens.h"
 
 namespace trivola {
@@ -28,7 +31,10 @@ struct Move {
 Move moves[kFilas * kColumnas];
 int move_count = 0;
 
-int hinted_column = -1;  // -1: no hint shown
+// The hint on the screen: each column's outcome and the lit column.
+bool hint_shown = false;
+HintOutcome hint_outcomes[kColumnas];
+int hinted_column = -1;  // -1: none lit
 
 // White moves when both sides have as many pieces.
 int side_to_move() { return move_count % 2 == 0 ? kWhite : kBlue; }
@@ -50,18 +56,26 @@ void restore_drawing_state() {
 }
 
 void hide_hint() {
-  if (hinted_column < 0) return;
-  draw_column_label(hinted_column, 7);
+  if (!hint_shown) return;
+  erase_hint(hint_outcomes, hinted_column);
+  hint_shown = false;
   hinted_column = -1;
   restore_drawing_state();
 }
 
+// What each column leads to, and level 3's column lit. A column the solver
+// cannot prove within level 3's budget (in two players' games, off the
+// book's lines) shows "?": an honest "not known" rather than a guess.
 void show_hint(int code) {
-  const int col = level3_search(tabla, code).column;
-  if (col < 0 || col == hinted_column) return;
-  hide_hint();
-  draw_column_label(col, kHintColour);
-  hinted_column = col;
+  if (hint_shown) return;  // the position has not changed
+  const std::array<int, kColumnas> outcomes = column_outcomes(tabla, code);
+  for (int c = 0; c < kColumnas; ++c) {
+    const int o = outcomes[static_cast<std::size_t>(c)];
+    hint_outcomes[c] = o == kFullColumn ? kHintNone : o == kNoScore ? kHintUnknown : static_cast<HintOutcome>(o);
+  }
+  hinted_column = level3_search(tabla, code).column;
+  draw_hint(hint_outcomes, hinted_column);
+  hint_shown = true;
   restore_drawing_state();
 }
 
@@ -152,6 +166,7 @@ void choose_game_mode(const GameMode& chosen) {
 
 void play_chosen_game() {
   move_count = 0;
+  hint_shown = false;
   hinted_column = -1;
   do {
     const int code = side_to_move();
@@ -163,6 +178,8 @@ void play_chosen_game() {
       computer_turn();
     }
   } while (continuar == 0);
+  // F8 ends the game without a move: the result screen shows no hint.
+  hide_hint();
 }
 
 }  // namespace trivola

@@ -24,7 +24,4 @@ void choose_game_mode(const GameMode& mode);
 // with stat as juego leaves it (1 tie, 2 blue wins, 3 white wins).
 void play_chosen_game();
 
-// The colour of the hinted column's label.
-constexpr int kHintColour = 14;
-
 }  // namespace trivola

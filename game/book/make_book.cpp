@@ -1,0 +1,231 @@
+// make_book: computes level 3's opening book with the game's own solver, or
+// checks one whole.
+//
+//   make_book --write FILE [--last N] [--first M] [--threads T]
+//   make_book --check FILE [--threads T]
+//
+// The book holds every position with the computer (the second player) to
+// move and at most N pieces down (default 7) that it can meet while it
+// follows the book, whatever the human plays. Positions with fewer than M
+// pieces (default 1) are played as level 3 plays them without a book (the
+// solver within its budget), and get no entry: a book made from M on is a
+// step towards the whole one, which needs hours. --check follows the book
+// the same way and proves each entry again: the position's result, the
+// result its column leads to, and for a lost position that no column loses
+// later.
+#include <algorithm>
+#include <bit>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/book.h"
+#include "game/search.h"
+#include "game/solver.h"
+
+namespace trivola {
+
+bool load_book_bytes(std::span<const unsigned char>&) { return false; }
+
+namespace {
+
+constexpr int kTableBits = 24;  // 128 MiB a thread
+
+std::vector<unsigned char> read_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint64_t canonical(const Bitboard& b) { return std::min(b.key(), b.mirrored_key()); }
+
+// The computer's positions reached from `b` (computer to move) by its
+// move `column` and then every human move that does not end the game.
+void replies(Bitboard b, int column, std::vector<Bitboard>& out) {
+  if (column < 0 || b.wins_with(column)) return;
+  b.play(column);
+  if (b.pieces == kFilas * kColumnas) return;
+  for (int c = 0; c < kColumnas; ++c) {
+    if (!b.can_play(c) || b.wins_with(c)) continue;
+    Bitboard next = b;
+    next.play(c);
+    if (next.pieces < kFilas * kColumnas) out.push_back(next);
+  }
+}
+
+void dedupe(std::vector<Bitboard>& v) {
+  std::sort(v.begin(), v.end(), [](const Bitboard& a, const Bitboard& b) { return canonical(a) < canonical(b); });
+  v.erase(std::unique(v.begin(), v.end(), [](const Bitboard& a, const Bitboard& b) { return canonical(a) == canonical(b); }),
+          v.end());
+}
+
+// Runs `work(i, solver)` for every i below n on `threads` threads, each
+// with its own solver.
+template <class Work>
+void parallel(std::size_t n, int threads, Work work) {
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&] {
+      Solver solver(kTableBits);
+      for (std::size_t i; (i = next++) < n;) work(i, solver);
+    });
+  for (auto& t : pool) t.join();
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: make_book --write FILE [--last N] [--first M] [--threads T] | --check FILE [--threads T]\n");
+  return 2;
+}
+
+// The pieces of the position whose key this is: in each column the key's
+// highest bit sits just above the column's pieces.
+int pieces_of_key(std::uint64_t key) {
+  int n = 0;
+  for (int c = 0; c < kColumnas; ++c) n += std::bit_width((key >> (c * (kFilas + 1))) & 0x7F) - 1;
+  return n;
+}
+
+// What perfect play proves of one entry, or why it is wrong.
+std::string check_entry(Solver& solver, const Bitboard& b, const BookMove& m) {
+  solver.new_search(~std::uint64_t{0});
+  if (!b.can_play(m.column)) return "its column is full";
+  const int value = solver.score(b);
+  const int outcome = (value > 0) - (value < 0);
+  if (outcome != m.outcome) return "its result is " + std::to_string(m.outcome) + ", the solver's " + std::to_string(outcome);
+  int by_column;
+  if (b.wins_with(m.column)) {
+    by_column = win_score(b.pieces + 1);
+  } else {
+    Bitboard next = b;
+    next.play(m.column);
+    by_column = -solver.score(next);
+  }
+  if ((by_column > 0) - (by_column < 0) != outcome) return "its column leads to " + std::to_string(by_column);
+  if (outcome < 0 && by_column != value) return "its column loses sooner than another";
+  return "";
+}
+
+}  // namespace
+
+int make_book_main(int argc, char** argv) {
+  const char* write = nullptr;
+  const char* check = nullptr;
+  int last = 7, first = 1, threads = 6;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) return usage();
+    if (a == "--write") write = argv[++i];
+    else if (a == "--check") check = argv[++i];
+    else if (a == "--last") last = std::atoi(argv[++i]);
+    else if (a == "--first") first = std::atoi(argv[++i]);
+    else if (a == "--threads") threads = std::clamp(std::atoi(argv[++i]), 1, 6);
+    else return usage();
+  }
+  if (!write == !check) return usage();
+  const auto start = std::chrono::steady_clock::now();
+
+  std::vector<std::uint64_t> entries;  // --check: the book's; --write: made here
+  if (check) {
+    const std::vector<unsigned char> bytes = read_file(check);
+    if (!book_well_formed(bytes)) {
+      std::fprintf(stderr, "make_book: %s is no book\n", check);
+      return 1;
+    }
+    for (std::size_t at = 4; at < bytes.size(); at += 8) {
+      std::uint64_t e = 0;
+      for (int k = 7; k >= 0; --k) e = e << 8 | bytes[at + static_cast<std::size_t>(k)];
+      entries.push_back(e);
+    }
+    first = 99, last = 0;
+    for (const std::uint64_t e : entries) {
+      first = std::min(first, pieces_of_key(entry_key(e)));
+      last = std::max(last, pieces_of_key(entry_key(e)));
+    }
+  }
+  auto find = [&](const Bitboard& b) -> const std::uint64_t* {
+    const std::uint64_t key = canonical(b);
+    const auto it = std::lower_bound(entries.begin(), entries.end(), key,
+                                     [](std::uint64_t e, std::uint64_t k) { return entry_key(e) < k; });
+    return it != entries.end() && entry_key(*it) == key ? &*it : nullptr;
+  };
+  auto move_of = [](const std::uint64_t e, const Bitboard& b) {
+    BookMove m = entry_move(e);
+    if (b.mirrored_key() < b.key()) m.column = kColumnas - 1 - m.column;
+    return m;
+  };
+
+  // The computer's first positions: one human piece down.
+  std::vector<Bitboard> frontier;
+  for (int c = 0; c < kColumnas; ++c) {
+    Bitboard b;
+    b.play(c);
+    frontier.push_back(b);
+  }
+  dedupe(frontier);
+  std::vector<std::uint64_t> made;
+  std::size_t wrong = 0, missing = 0;
+  std::mutex mutex;
+  for (int pieces = 1; pieces <= last && !frontier.empty(); pieces += 2) {
+    std::vector<int> column(frontier.size(), -1);
+    if (pieces < first) {
+      // Before the book: as level 3 plays without one.
+      for (std::size_t i = 0; i < frontier.size(); ++i) column[i] = level3_without_book(frontier[i]).column;
+    } else if (write) {
+      std::vector<std::uint64_t> level(frontier.size());
+      parallel(frontier.size(), threads, [&](std::size_t i, Solver& solver) {
+        const SearchResult r = perfect_move(solver, frontier[i], ~std::uint64_t{0});
+        column[i] = r.column;
+        level[i] = book_entry(frontier[i], r.column, r.outcome);
+      });
+      made.insert(made.end(), level.begin(), level.end());
+    } else {
+      for (std::size_t i = 0; i < frontier.size(); ++i)
+        if (const std::uint64_t* e = find(frontier[i])) column[i] = move_of(*e, frontier[i]).column;
+      parallel(frontier.size(), threads, [&](std::size_t i, Solver& solver) {
+        const std::uint64_t* e = find(frontier[i]);
+        const std::string problem = e ? check_entry(solver, frontier[i], move_of(*e, frontier[i])) : "no entry";
+        if (problem.empty()) return;
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++(e ? wrong : missing);
+        std::fprintf(stderr, "make_book: the position of key %llu (%d pieces): %s\n",
+                     static_cast<unsigned long long>(frontier[i].key()), frontier[i].pieces, problem.c_str());
+      });
+    }
+    std::fprintf(stderr, "make_book: %zu positions with %d pieces, %.0f s so far\n", frontier.size(), pieces,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::vector<Bitboard> next;
+    for (std::size_t i = 0; i < frontier.size(); ++i) replies(frontier[i], column[i], next);
+    dedupe(next);
+    frontier = std::move(next);
+  }
+  if (check) {
+    std::fprintf(stderr, "make_book: %zu entries checked, %zu wrong, %zu positions without one\n", entries.size(), wrong,
+                 missing);
+    return wrong || missing ? 1 : 0;
+  }
+  std::sort(made.begin(), made.end());
+  std::ofstream out(write, std::ios::binary);
+  out.write("T4BK", 4);
+  for (const std::uint64_t e : made)
+    for (int k = 0; k < 8; ++k) out.put(static_cast<char>(e >> (8 * k) & 0xFF));
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "make_book: cannot write %s\n", write);
+    return 1;
+  }
+  std::fprintf(stderr, "make_book: %zu entries written to %s\n", made.size(), write);
+  return 0;
+}
+
+}  // namespace trivola
+
+int main(int argc, char** argv) { return trivola::make_book_main(argc, argv); }
