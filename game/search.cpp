@@ -115,7 +115,7 @@ class StampedTable {
   }
 
  private:
-  static constexpr int kBits = 15;
+  static constexpr int kBits = 14;
   struct Stamped {
     Entry entry;
     std::uint32_t stamp = 0;

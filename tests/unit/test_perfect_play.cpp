@@ -73,7 +73,7 @@ const GameCase kGames[] = {
 
 class AgainstTheSolver : public ::testing::TestWithParam<GameCase> {};
 
-// Every move level 3 proves from 9 pieces on (the book's or the solver's)
+// Every move level 3 proves from 7 pieces on (the book's or the solver's)
 // keeps the value the solver gives the position.
 TEST_P(AgainstTheSolver, Level3KeepsThePositionsValue) {
   const GameCase& g = GetParam();
@@ -101,7 +101,7 @@ TEST_P(AgainstTheSolver, Level3KeepsThePositionsValue) {
       SCOPED_TRACE("moves " + moves + ", level 3 chose " + std::to_string(column));
       // From 15 pieces on every position is proven within the budget.
       if (b.pieces >= 15) ASSERT_TRUE(r.solved);
-      if (b.pieces >= 9 && r.solved) {
+      if (b.pieces >= 7 && r.solved) {
         solver.new_search(~std::uint64_t{0});
         const int value = solver.outcome(b);
         EXPECT_EQ(r.outcome, value);
