@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -34,7 +35,13 @@
 
 namespace trivola {
 
-bool load_book_bytes(std::span<const unsigned char>&) { return false; }
+// A book given with --known: positions whose results are already proven
+// (an earlier book's), read where the first answers need them.
+std::vector<unsigned char> known_book;
+bool load_book_bytes(std::span<const unsigned char>& bytes) {
+  bytes = known_book;
+  return !known_book.empty();
+}
 
 namespace {
 
@@ -114,6 +121,49 @@ std::string check_entry(Solver& solver, const Bitboard& b, const BookMove& m) {
   return "";
 }
 
+// The computer's first answer, one piece down, where the solver alone
+// would need hours: each candidate column's result is the worst, for the
+// computer, of the positions every human reply leaves (3 pieces), each
+// proven by the solver or read from the --known book. The first column in
+// centre-first order that wins, else that ties; none when every column
+// loses (then no entry: which loses latest is not computed).
+std::optional<SearchResult> first_answer(const Bitboard& b, int threads) {
+  const unsigned safe = b.safe_columns();
+  std::vector<int> candidates;
+  for (const int c : {3, 2, 4, 1, 5, 0, 6})
+    if (safe >> c & 1) candidates.push_back(c);
+  std::optional<SearchResult> tie;
+  for (const int c : candidates) {
+    Bitboard after = b;
+    after.play(c);
+    std::vector<int> result(kColumnas, 1);  // for the computer, after each human reply
+    parallel(kColumnas, threads, [&](std::size_t h, Solver& solver) {
+      const int reply = static_cast<int>(h);
+      if (!after.can_play(reply)) return;
+      if (after.wins_with(reply)) {
+        result[h] = -1;
+        return;
+      }
+      Bitboard next = after;
+      next.play(reply);
+      if (const auto m = book_move(next)) {
+        result[h] = m->outcome;
+        return;
+      }
+      solver.new_search(~std::uint64_t{0});
+      result[h] = solver.outcome(next);
+    });
+    const int worst = *std::min_element(result.begin(), result.end());
+    SearchResult r;
+    r.column = c;
+    r.outcome = worst;
+    r.solved = true;
+    if (worst == 1) return r;
+    if (worst == 0 && !tie) tie = r;
+  }
+  return tie;
+}
+
 }  // namespace
 
 int make_book_main(int argc, char** argv) {
@@ -127,6 +177,7 @@ int make_book_main(int argc, char** argv) {
     else if (a == "--check") check = argv[++i];
     else if (a == "--last") last = std::atoi(argv[++i]);
     else if (a == "--first") first = std::atoi(argv[++i]);
+    else if (a == "--known") known_book = read_file(argv[++i]);
     else if (a == "--threads") threads = std::clamp(std::atoi(argv[++i]), 1, 6);
     else return usage();
   }
@@ -145,6 +196,7 @@ int make_book_main(int argc, char** argv) {
       for (int k = 7; k >= 0; --k) e = e << 8 | bytes[at + static_cast<std::size_t>(k)];
       entries.push_back(e);
     }
+    known_book = bytes;  // its later entries are proven in turn below
     first = 99, last = 0;
     for (const std::uint64_t e : entries) {
       first = std::min(first, pieces_of_key(entry_key(e)));
@@ -179,6 +231,22 @@ int make_book_main(int argc, char** argv) {
     if (pieces < first) {
       // Before the book: as level 3 plays without one.
       for (std::size_t i = 0; i < frontier.size(); ++i) column[i] = level3_without_book(frontier[i]).column;
+    } else if (pieces == 1) {
+      for (std::size_t i = 0; i < frontier.size(); ++i) {
+        const auto r = first_answer(frontier[i], threads);
+        column[i] = r ? r->column : level3_without_book(frontier[i]).column;
+        const std::uint64_t* e = check ? find(frontier[i]) : nullptr;
+        if (write && r) made.push_back(book_entry(frontier[i], r->column, r->outcome));
+        if (check && (r.has_value() != (e != nullptr) ||
+                      (r && (move_of(*e, frontier[i]).column != r->column || move_of(*e, frontier[i]).outcome != r->outcome)))) {
+          ++wrong;
+          std::fprintf(stderr, "make_book: the first answer in the position of key %llu is not the solver's\n",
+                       static_cast<unsigned long long>(frontier[i].key()));
+        }
+        if (check && e) column[i] = move_of(*e, frontier[i]).column;
+        std::fprintf(stderr, "make_book: first answer %zu of %zu, %.0f s so far\n", i + 1, frontier.size(),
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      }
     } else if (write) {
       std::vector<std::uint64_t> level(frontier.size());
       parallel(frontier.size(), threads, [&](std::size_t i, Solver& solver) {
