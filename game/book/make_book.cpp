@@ -105,19 +105,14 @@ int pieces_of_key(std::uint64_t key) {
 std::string check_entry(Solver& solver, const Bitboard& b, const BookMove& m) {
   solver.new_search(~std::uint64_t{0});
   if (!b.can_play(m.column)) return "its column is full";
-  const int value = solver.score(b);
-  const int outcome = (value > 0) - (value < 0);
+  const int outcome = solver.outcome(b);
   if (outcome != m.outcome) return "its result is " + std::to_string(m.outcome) + ", the solver's " + std::to_string(outcome);
-  int by_column;
-  if (b.wins_with(m.column)) {
-    by_column = win_score(b.pieces + 1);
-  } else {
-    Bitboard next = b;
-    next.play(m.column);
-    by_column = -solver.score(next);
-  }
-  if ((by_column > 0) - (by_column < 0) != outcome) return "its column leads to " + std::to_string(by_column);
-  if (outcome < 0 && by_column != value) return "its column loses sooner than another";
+  if (b.wins_with(m.column)) return outcome == 1 ? "" : "its column wins";
+  Bitboard next = b;
+  next.play(m.column);
+  if (-solver.outcome(next) != outcome) return "its column leads to another result";
+  // Lost: no column may lose later than the book's.
+  if (outcome < 0 && solver.score(b) != -solver.score(next)) return "its column loses sooner than another";
   return "";
 }
 
@@ -215,6 +210,7 @@ int make_book_main(int argc, char** argv) {
     return m;
   };
 
+  book_entries();  // the known book read now, before any thread looks into it
   // The computer's first positions: one human piece down.
   std::vector<Bitboard> frontier;
   for (int c = 0; c < kColumnas; ++c) {
@@ -250,6 +246,13 @@ int make_book_main(int argc, char** argv) {
     } else if (write) {
       std::vector<std::uint64_t> level(frontier.size());
       parallel(frontier.size(), threads, [&](std::size_t i, Solver& solver) {
+        // A position the --known book holds keeps its entry (book-check
+        // proves it again), so a longer book starts from a shorter one.
+        if (const auto m = book_move(frontier[i])) {
+          column[i] = m->column;
+          level[i] = book_entry(frontier[i], m->column, m->outcome);
+          return;
+        }
         const SearchResult r = perfect_move(solver, frontier[i], ~std::uint64_t{0});
         column[i] = r.column;
         level[i] = book_entry(frontier[i], r.column, r.outcome);

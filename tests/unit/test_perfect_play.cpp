@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ struct Lcg {
     return static_cast<int>((s >> 16) % static_cast<std::uint32_t>(n));
   }
 };
+
+// tabla's cells of a position with blue (2) to move.
+void cells_of(const Bitboard& b, Cells& cells) {
+  for (int c = 0; c < kColumnas; ++c)
+    for (int r = 0; r < kFilas; ++r) {
+      const std::uint64_t bit = std::uint64_t{1} << (c * (kFilas + 1) + r);
+      cells[kFilas - 1 - r][c] =
+          static_cast<std::int16_t>(!(b.occupied & bit) ? 0 : ((b.mine & bit) != 0) == (b.pieces % 2 == 1) ? 2 : 1);
+    }
+}
 
 enum Opponent { kRandom, kFourAware, kLevel3 };
 
@@ -90,17 +101,14 @@ TEST_P(AgainstTheSolver, Level3KeepsThePositionsValue) {
                                                               : opponent_move(g.opponent, b, rng);
     } else {
       Cells cells{};
-      const Bitboard& p = b;
-      for (int c = 0; c < kColumnas; ++c)
-        for (int r = 0; r < kFilas; ++r) {
-          const std::uint64_t bit = std::uint64_t{1} << (c * (kFilas + 1) + r);
-          if (p.occupied & bit) cells[kFilas - 1 - r][c] = static_cast<std::int16_t>(p.mine & bit ? 2 : 1);
-        }
+      cells_of(b, cells);
       const SearchResult r = level3_search(cells, 2);
       column = r.column;
       SCOPED_TRACE("moves " + moves + ", level 3 chose " + std::to_string(column));
       // From 15 pieces on every position is proven within the budget.
-      if (b.pieces >= 15) ASSERT_TRUE(r.solved);
+      if (b.pieces >= 15) {
+        ASSERT_TRUE(r.solved);
+      }
       if (b.pieces >= 7 && r.solved) {
         solver.new_search(~std::uint64_t{0});
         const int value = solver.outcome(b);
@@ -123,6 +131,49 @@ INSTANTIATE_TEST_SUITE_P(Level3, AgainstTheSolver, ::testing::ValuesIn(kGames), 
   for (const char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
 });
+
+// The human's first piece in each column, then the strongest human: in the
+// book's part of the game the reply that leaves level 3 the worst result
+// the book proves, beyond it the solver's own choice. Level 3 wins every
+// game the theory gives it (a first piece in columns 1, 2, 6 and 7) and
+// holds every draw (3 and 5); only the centre wins for the human.
+TEST(Level3, WinsOrHoldsWhatEveryFirstColumnGivesIt) {
+  const int theory[kColumnas] = {1, 1, 0, -1, 0, 1, 1};  // for level 3
+  for (int first = 0; first < kColumnas; ++first) {
+    Bitboard b;
+    std::string moves;
+    int result = 0;  // for level 3
+    for (int column = first; b.pieces < kFilas * kColumnas;) {
+      const bool human = b.pieces % 2 == 0;
+      if (!human) {
+        Cells cells{};
+        cells_of(b, cells);
+        column = level3_search(cells, 2).column;
+      } else if (b.pieces > 0) {
+        column = -1;
+        int worst = 2;
+        for (const int c : {3, 2, 4, 1, 5, 0, 6}) {
+          if (!b.can_play(c)) continue;
+          Bitboard next = b;
+          next.play(c);
+          const auto m = b.wins_with(c) ? std::optional<BookMove>(BookMove{c, -1}) : book_move(next);
+          if (m && m->outcome < worst) worst = m->outcome, column = c;
+        }
+        if (column < 0) column = level3_without_book(b).column;
+      }
+      moves += static_cast<char>('1' + column);
+      if (b.wins_with(column)) {
+        result = human ? -1 : 1;
+        break;
+      }
+      b.play(column);
+    }
+    SCOPED_TRACE("first column " + std::to_string(first + 1) + ", moves " + moves);
+    if (theory[first] >= 0) {
+      EXPECT_GE(result, theory[first]);
+    }
+  }
+}
 
 // The built-in book is one, and holds positions; a damaged one is refused.
 TEST(Book, IsWellFormedAndRefusesDamage) {
