@@ -125,6 +125,8 @@ const HintCase kHints[] = {
     {"against level 3", kAssistLevel3, "j F4 F4 h", 1},
     {"two players, blue to move", kTwoAssist, "j F4 h", 2},
     {"two players, white to move", kTwoAssist, "j F4 F3 h", 1},
+    // Proven outcomes of all three kinds on one board.
+    {"two players, a win, a tie and a loss to choose from", kTwoAssist, "j F3 F1 F7 F7 F3 F4 F3 F4 F2 F6 F1 F2 h", 1},
 };
 
 class Hint : public ::testing::TestWithParam<HintCase> {};
