@@ -108,14 +108,20 @@ package: dist-build
 	cd $(DIST_BUILD) && cpack
 
 # Level 3's opening book, computed again by the game's own solver (6
-# threads at most: the machine is shared) and checked whole: every entry
-# proven again, every position the computer can meet in the book's part of
-# the game present. BOOK_FIRST and BOOK_LAST are its first and last pieces.
-BOOK_FIRST ?= 5
-BOOK_LAST ?= 9
+# threads at most: the machine is shared; docs/PERFORMANCE.md says how
+# long) and checked whole: every entry proven again, every position the
+# computer can meet in the book's part of the game present. BOOK_FIRST and
+# BOOK_LAST are its first and last pieces; BOOK_KNOWN=FILE keeps the
+# entries of an earlier book (checked by book-check all the same), so that
+# a longer book grows from a shorter one.
+BOOK_FIRST ?= 1
+BOOK_LAST ?= 11
+BOOK_KNOWN ?=
 book: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivola_make_book
-	$(BUILD)/trivola_make_book --write game/book/level3.book --first $(BOOK_FIRST) --last $(BOOK_LAST) --threads 6
+	$(BUILD)/trivola_make_book --write game/book/level3.book.new --first $(BOOK_FIRST) --last $(BOOK_LAST) --threads 6 \
+	  $(if $(BOOK_KNOWN),--known $(BOOK_KNOWN))
+	mv game/book/level3.book.new game/book/level3.book
 
 book-check: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivola_make_book

@@ -229,7 +229,14 @@ int make_book_main(int argc, char** argv) {
       for (std::size_t i = 0; i < frontier.size(); ++i) column[i] = level3_without_book(frontier[i]).column;
     } else if (pieces == 1) {
       for (std::size_t i = 0; i < frontier.size(); ++i) {
-        const auto r = first_answer(frontier[i], threads);
+        // A --known book's first answers are kept, and so is its lack of
+        // one (a lost position, where no answer is computed).
+        std::optional<SearchResult> r;
+        if (write && !known_book.empty()) {
+          if (const auto m = book_move(frontier[i])) r = SearchResult{m->column, m->outcome, true, true, 0};
+        } else {
+          r = first_answer(frontier[i], threads);
+        }
         column[i] = r ? r->column : level3_without_book(frontier[i]).column;
         const std::uint64_t* e = check ? find(frontier[i]) : nullptr;
         if (write && r) made.push_back(book_entry(frontier[i], r->column, r->outcome));

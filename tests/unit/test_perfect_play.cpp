@@ -132,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Level3, AgainstTheSolver, ::testing::ValuesIn(kGames), 
   return name;
 });
 
+constexpr int kBookLast = 9;  // the pieces of the book's last positions
+
 // The human's first piece in each column, then the strongest human: in the
 // book's part of the game the reply that leaves level 3 the worst result
 // the book proves, beyond it the solver's own choice. Level 3 wins every
@@ -148,7 +150,13 @@ TEST(Level3, WinsOrHoldsWhatEveryFirstColumnGivesIt) {
       if (!human) {
         Cells cells{};
         cells_of(b, cells);
-        column = level3_search(cells, 2).column;
+        const SearchResult r = level3_search(cells, 2);
+        column = r.column;
+        // The book holds every position of its part of the game but the
+        // answer to the centre, which loses whatever it is.
+        if (b.pieces <= kBookLast && !(first == 3 && b.pieces == 1)) {
+          EXPECT_TRUE(r.from_book) << "moves " << moves;
+        }
       } else if (b.pieces > 0) {
         column = -1;
         int worst = 2;
