@@ -91,7 +91,7 @@ TEST_P(AgainstTheSolver, Level3KeepsThePositionsValue) {
   Solver solver(20);
   Lcg rng{g.seed};
   Bitboard b;
-  int checked = 0, from_book = 0;
+  int checked = 0;
   std::string moves;
   for (int turn = 0; b.pieces < kFilas * kColumnas; ++turn) {
     const bool white = b.pieces % 2 == 0;
@@ -115,7 +115,6 @@ TEST_P(AgainstTheSolver, Level3KeepsThePositionsValue) {
         EXPECT_EQ(r.outcome, value);
         EXPECT_EQ(outcome_of_move(solver, b, column), value);
         ++checked;
-        from_book += r.from_book;
       }
     }
     ASSERT_TRUE(column >= 0 && b.can_play(column)) << moves;
