@@ -290,6 +290,10 @@ int depth_search_column(const Bitboard& b, std::uint64_t budget) {
   return column;
 }
 
+// Positions with fewer pieces than this are never proven within the
+// budget (the solver needs tens of millions of positions and more there).
+constexpr int kFewestPiecesToProve = 5;
+
 // One solver for level 3 and the hint: 2^17 entries, 1 MiB.
 Solver& shared_solver() {
   static Solver solver(17);
@@ -378,7 +382,9 @@ SearchResult level3_search(const Cells& cells, int side, std::uint64_t budget) {
 }
 
 SearchResult level3_without_book(const Bitboard& b, std::uint64_t budget) {
-  SearchResult r = perfect_move(shared_solver(), b, budget);
+  // So early the budget never suffices for a proof: not even tried.
+  SearchResult r;
+  if (b.pieces >= kFewestPiecesToProve) r = perfect_move(shared_solver(), b, budget);
   if (!r.solved) r.column = depth_search_column(b, budget / 4);
   return r;
 }
@@ -401,7 +407,7 @@ std::array<int, kColumnas> column_outcomes(const Cells& cells, int side, std::ui
       Bitboard next = b;
       next.play(c);
       const auto m = book_move(next);
-      const int v = m ? m->outcome : solver.outcome(next);
+      const int v = m ? m->outcome : next.pieces >= kFewestPiecesToProve ? solver.outcome(next) : kNoScore;
       o = v == kNoScore ? kNoScore : -v;
     }
   }

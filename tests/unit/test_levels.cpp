@@ -301,13 +301,17 @@ TEST(Level3, TheMoveDependsOnThePositionAlone) {
   }
 }
 
-// Within its budget, counted in positions.
+// Within its budget, counted in positions: a small one is used up to the
+// last position and leaves the position unproven, with a column all the
+// same; the default one is never exceeded. (A position off the book: white
+// to move.)
 TEST(Level3, StopsAtItsBudgetOfPositions) {
-  test::set_board({".......", ".......", ".......", ".......", ".......", "...X..."});
-  const SearchResult r = level3_search(tabla, kO);
-  EXPECT_LE(r.positions, kLevel3Budget);
-  EXPECT_FALSE(r.solved);
-  EXPECT_EQ(level3_search(tabla, kO, 1000).positions, 1000u);
+  test::set_board({".......", ".......", ".......", "...O...", "..XX...", "..OXO.."});
+  const SearchResult small = level3_search(tabla, kX, 1000);
+  EXPECT_EQ(small.positions, 1000u);
+  EXPECT_FALSE(small.solved);
+  EXPECT_TRUE(small.column >= 0 && small.column < kColumnas);
+  EXPECT_LE(level3_search(tabla, kX).positions, kLevel3Budget);
 }
 
 // Level 2 draws among equal moves with the clock-seeded generator: the same

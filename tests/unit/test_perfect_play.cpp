@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Level3, AgainstTheSolver, ::testing::ValuesIn(kGames), 
   return name;
 });
 
-constexpr int kBookLast = 9;  // the pieces of the book's last positions
+constexpr int kBookLast = 11;  // the pieces of the book's last positions
 
 // The human's first piece in each column, then the strongest human: in the
 // book's part of the game the reply that leaves level 3 the worst result
