@@ -294,9 +294,9 @@ int depth_search_column(const Bitboard& b, std::uint64_t budget) {
 // budget (the solver needs tens of millions of positions and more there).
 constexpr int kFewestPiecesToProve = 5;
 
-// One solver for level 3 and the hint: 2^17 entries, 1 MiB.
+// One solver for level 3 and the hint: 2^16 entries, 512 KiB.
 Solver& shared_solver() {
-  static Solver solver(17);
+  static Solver solver(16);
   return solver;
 }
 
