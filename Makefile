@@ -113,7 +113,8 @@ package: dist-build
 # computer can meet in the book's part of the game present. BOOK_FIRST and
 # BOOK_LAST are its first and last pieces; BOOK_KNOWN=FILE keeps the
 # entries of an earlier book (checked by book-check all the same), so that
-# a longer book grows from a shorter one.
+# a longer book grows from a shorter one. BOOK_CHECK_FROM=P proves only the
+# entries from P pieces on (the earlier ones cost the most).
 BOOK_FIRST ?= 1
 BOOK_LAST ?= 11
 BOOK_KNOWN ?=
@@ -125,7 +126,7 @@ book: configure
 
 book-check: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivola_make_book
-	$(BUILD)/trivola_make_book --check game/book/level3.book --threads 6
+	$(BUILD)/trivola_make_book --check game/book/level3.book --threads 6 $(if $(BOOK_CHECK_FROM),--check-from $(BOOK_CHECK_FROM))
 
 # Rewrites the reference pictures after an intended change of a screen.
 golden: build

@@ -1,18 +1,20 @@
 // make_book: computes level 3's opening book with the game's own solver, or
 // checks one whole.
 //
-//   make_book --write FILE [--last N] [--first M] [--threads T]
-//   make_book --check FILE [--threads T]
+//   make_book --write FILE [--last N] [--first M] [--known BOOK] [--threads T]
+//   make_book --check FILE [--threads T] [--check-from P]
 //
 // The book holds every position with the computer (the second player) to
 // move and at most N pieces down (default 7) that it can meet while it
 // follows the book, whatever the human plays. Positions with fewer than M
 // pieces (default 1) are played as level 3 plays them without a book (the
-// solver within its budget), and get no entry: a book made from M on is a
-// step towards the whole one, which needs hours. --check follows the book
+// solver within its budget), and get no entry. The entries of a --known
+// book are kept (and its first answers, or their lack), so that a longer
+// book grows from a shorter one. --check follows the book
 // the same way and proves each entry again: the position's result, the
 // result its column leads to, and for a lost position that no column loses
-// later.
+// later; with --check-from P, only the entries with at least P pieces (the
+// others are followed, so that every position is reached as in play).
 #include <algorithm>
 #include <bit>
 #include <atomic>
@@ -89,7 +91,7 @@ void parallel(std::size_t n, int threads, Work work) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: make_book --write FILE [--last N] [--first M] [--threads T] | --check FILE [--threads T]\n");
+  std::fprintf(stderr, "usage: make_book --write FILE [--last N] [--first M] [--known BOOK] [--threads T] | --check FILE [--threads T] [--check-from P]\n");
   return 2;
 }
 
@@ -165,6 +167,7 @@ int make_book_main(int argc, char** argv) {
   const char* write = nullptr;
   const char* check = nullptr;
   int last = 7, first = 1, threads = 6;
+  int check_from = 0;  // --check: entries with fewer pieces are followed, not proven again
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return usage();
@@ -173,6 +176,7 @@ int make_book_main(int argc, char** argv) {
     else if (a == "--last") last = std::atoi(argv[++i]);
     else if (a == "--first") first = std::atoi(argv[++i]);
     else if (a == "--known") known_book = read_file(argv[++i]);
+    else if (a == "--check-from") check_from = std::atoi(argv[++i]);
     else if (a == "--threads") threads = std::clamp(std::atoi(argv[++i]), 1, 6);
     else return usage();
   }
@@ -227,6 +231,9 @@ int make_book_main(int argc, char** argv) {
     if (pieces < first) {
       // Before the book: as level 3 plays without one.
       for (std::size_t i = 0; i < frontier.size(); ++i) column[i] = level3_without_book(frontier[i]).column;
+    } else if (check && pieces < check_from) {
+      for (std::size_t i = 0; i < frontier.size(); ++i)
+        if (const std::uint64_t* e = find(frontier[i])) column[i] = move_of(*e, frontier[i]).column;
     } else if (pieces == 1) {
       for (std::size_t i = 0; i < frontier.size(); ++i) {
         // A --known book's first answers are kept, and so is its lack of
