@@ -106,7 +106,11 @@ npm_ci() {
     (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
   fi
 }
+# (Each step an if, never a bare `[ ... ] && step` that could be the
+# script's last command: a false test there would end the script with
+# status 1 after it did its work.)
 if [ "$want_web" = 1 ] && command -v npm >/dev/null 2>&1; then
   npm_ci shell/web
-  [ "$want_test" = 1 ] && npm_ci tests/web
+  if [ "$want_test" = 1 ]; then npm_ci tests/web; fi
 fi
+exit 0
