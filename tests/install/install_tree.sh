@@ -4,8 +4,8 @@
 # desktop-file-validate, the metainfo for appstreamcli, the manual page for
 # groff with every warning on, the icons as PNGs of their stated sizes; the
 # README is the player's, with no link to a file that is not there; and,
-# installed under umask 000, every file and folder with the mode the install
-# rules set, the program hardened as Debian's are.
+# installed under umask 000 and again under umask 077, every file and folder
+# with the mode the install rules set, the program hardened as Debian's are.
 #   install_tree.sh SOURCE_DIR DIST_BUILD_DIR VERSION
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -14,19 +14,22 @@ need_tools make cmake desktop-file-validate appstreamcli groff file hardening-ch
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-root=$tmp/root
-
-(umask 000 && user_make -C "$src" install DIST_BUILD="$dist" PREFIX=/usr DESTDIR="$root") >"$tmp/install.log" 2>&1 ||
-  { cat "$tmp/install.log"; fail "make install failed"; }
 
 # Exactly these files and folders, with these modes: a missing one is a
 # broken install, an extra one is litter (or something the list here
-# forgot), another mode is the umask's doing.
+# forgot), another mode is the umask's doing. The DESTDIR folder is made
+# by the install too, so its mode counts.
 expected_modes usr/bin >"$tmp/expected"
-(cd "$root" && find . -mindepth 1 -printf '%m %P\n' | LC_ALL=C sort -k2) >"$tmp/installed"
-diff -u "$tmp/expected" "$tmp/installed" ||
-  fail "the install does not hold exactly the expected files and folders with their modes (- expected, + installed)"
-echo "ok: every file and folder installed, with its mode (755 folders and the program, 644 files)"
+for mask in 077 000; do
+  dest=$tmp/umask-$mask/root
+  (umask "$mask" && user_make -C "$src" install DIST_BUILD="$dist" PREFIX=/usr DESTDIR="$dest") >"$tmp/install.log" 2>&1 ||
+    { cat "$tmp/install.log"; fail "make install under umask $mask failed"; }
+  (cd "$dest/.." && find root -printf '%m %P\n' | sed 's| $| .|' | LC_ALL=C sort -k2) >"$tmp/installed"
+  { echo "755 ."; cat "$tmp/expected"; } | LC_ALL=C sort -k2 | diff -u - "$tmp/installed" ||
+    fail "the install under umask $mask does not hold exactly the expected files and folders with their modes (- expected, + installed)"
+  echo "ok: under umask $mask every file and folder installed, with its mode (755 folders and the program, 644 files)"
+done
+root=$tmp/umask-000/root
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...: the command must succeed and print nothing
