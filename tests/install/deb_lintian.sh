@@ -64,6 +64,19 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] && echo "ok: Version $version" || bad "Version is '$(field Version)', not $version"
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 4 ] && echo "ok: a long description" ||
   bad "the description has no long part"
+# It says what ships: the game for one player or two, and the modes' options.
+description=$(field Description)
+unnamed=""
+for opt in --players --level --assist; do
+  printf '%s\n' "$description" | grep -q -- "$opt" || unnamed+=" $opt"
+done
+if [ -n "$unnamed" ]; then
+  bad "the description does not name$unnamed"
+elif printf '%s\n' "$description" | grep -qi 'for one player'; then
+  bad "the description says 'for one player'"
+else
+  echo "ok: the description names the modes (--players, --level, --assist)"
+fi
 
 dpkg-deb -x "$deb" "$tmp/root"
 exe=$tmp/root/usr/games/trivola4
