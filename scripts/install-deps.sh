@@ -103,7 +103,7 @@ npm_ci() {
   dir="$(cd "$(dirname "$0")/.." && pwd)/$1"
   if [ ! "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ]; then
     echo "install-deps: npm ci in $1"
-    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$dir" && npm ci --no-audit --no-fund --no-update-notifier --loglevel=error)
   fi
 }
 # (Each step an if, never a bare `[ ... ] && step` that could be the
