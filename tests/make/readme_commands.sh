@@ -31,9 +31,7 @@ trap "exit 1" TERM INT HUP
 chmod 755 "$tmp"
 copy=$tmp/trivola4 home=$tmp/home work=$tmp/work stage=$tmp/work/stage
 mkdir "$copy" "$home" "$work"
-# The sources as they are, committed or not, as tests/make/quiet_build.sh
-# copies them.
-tar -C "$src" --exclude-tag-all=CMakeCache.txt --exclude=./.git --exclude=node_modules -cf - . | tar -C "$copy" -xf -
+fresh_copy "$src" "$copy"
 
 # The user: a clean environment as a login shell gives it (no variable of
 # make test's, no display), the build's parallelism held to the machine's
