@@ -156,6 +156,10 @@ fetch_site() {  # fetch_site URL SITE_DIR
     })().catch((e) => { console.error(e.message); process.exit(1); });' "$1" "$2" $(site_files "$2") sw.js 2>&1  # one file name a word
 }
 
+running() {  # running PID: a child of this shell that has not ended (a zombie has)
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) && [ -n "$state" ] && [ "$state" != Z ]
+}
 make_web_run() {
   make_web
   local site=$copy/build-web/site url why
@@ -185,11 +189,16 @@ make_web_run() {
   # printed: no stack trace, no make error.
   local group=$server status=0
   kill -INT -- "-$group"
+  for _ in $(seq 100); do ! running "$server" || sleep 0.1; done
+  if running "$server"; then
+    bad "'$1' still runs 10 s after Ctrl+C"
+    kill -KILL -- "-$group" 2>/dev/null || true
+  fi
   wait "$server" || status=$?
   server=""
   cp "$tmp/serve.out" "$tmp/out"
   sleep 0.2
-  if pgrep -g "$group" >/dev/null; then
+  if kill -0 -- "-$group" 2>/dev/null; then  # a process of the group is left
     kill -KILL -- "-$group" 2>/dev/null || true
     bad "the server still runs after Ctrl+C"
   elif [ "$status" != 0 ] && [ "$status" != 130 ]; then
@@ -204,6 +213,8 @@ make_web_run() {
   local alone=$!
   for _ in $(seq 50); do grep -q '^Serving' "$tmp/out" && break; sleep 0.1; done
   kill -INT "$alone"
+  for _ in $(seq 100); do ! running "$alone" || sleep 0.1; done
+  running "$alone" && kill -KILL "$alone"
   status=0
   wait "$alone" || status=$?
   [ "$status" = 0 ] && only_lines '^Serving ' && ok "SIGINT stops the server with status 0 and nothing printed" ||
