@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -24,8 +25,13 @@ namespace trivola::test {
 constexpr std::int64_t kReferenceClock = 1700000000;
 
 // Thrown by getch() when the script is used up: the code under test asked
-// for one key more than the script holds.
-struct ScriptEnded {};
+// for one key more than the script holds. A test that does not expect it
+// fails with this message.
+struct ScriptEnded : std::exception {
+  const char* what() const noexcept override {
+    return "the key script ran out: getch() asked for one key more than the script held";
+  }
+};
 
 // Codes as getch() hands them out: an F-key is 0 and then its scan code.
 std::vector<std::uint8_t> F(int n);  // F1..F10
