@@ -18,6 +18,7 @@
 #include "platform/framebuffer.h"
 #include "platform/icon.h"
 #include "platform/sharp_scaler.h"
+#include "support/coverage_mix.h"
 #include "support/headless_screen.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"
@@ -133,8 +134,9 @@ std::pair<int, int> on_full_screen(double px, double py) {
 
 // Whether the screen shows `screen` full screen; the first difference in
 // `why`. Beyond the comparison with the scaled picture, it checks on its
-// own that the bars are black and that the middle of every picture pixel
-// shows that pixel's palette colour exactly.
+// own that the bars are black, that the middle of every picture pixel
+// shows that pixel's palette colour exactly, and that every pixel on an
+// edge mixes the picture pixels it covers by the share each covers.
 bool shows_full_screen(const WindowImage& got, const Framebuffer& screen, std::string* why) {
   char buf[200];
   if (got.width != kScreenW || got.height != kScreenH) {
@@ -160,6 +162,14 @@ bool shows_full_screen(const WindowImage& got, const Framebuffer& screen, std::s
         *why = buf;
         return false;
       }
+  // Within the scaler's rounding to 256ths, which a mix the wrong way round
+  // (a quarter for three quarters, at this scale) is far beyond.
+  constexpr int kShownW = kScreenH * 4 / 3, kLeft = (kScreenW - kShownW) / 2;
+  const std::string off = coverage_problem(screen, kShownW, kScreenH, [&](int x, int y) { return got.at(kLeft + x, y); }, 2);
+  if (!off.empty()) {
+    *why = "the picture's " + off;
+    return false;
+  }
   const WindowImage want = full_screen_picture(screen);
   for (int y = 0; y < kScreenH; ++y)
     for (int x = 0; x < kScreenW; ++x)
