@@ -263,7 +263,9 @@ TEST(SharpScaler, EdgePixelsMixTheirNeighboursByTheShareEachCovers) {
     ASSERT_EQ(fit.width, w);
     ASSERT_EQ(fit.height, h);
     const std::vector<std::uint32_t> out = scaled(fit, tiles());
-    const auto shown = [&](int x, int y) { return out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; };
+    const auto shown = [&](int x, int y) {
+      return out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    };
     EXPECT_EQ(test::coverage_problem(tiles(), w, h, shown, 2), "");
   }
 }

@@ -165,7 +165,8 @@ bool shows_full_screen(const WindowImage& got, const Framebuffer& screen, std::s
   // Within the scaler's rounding to 256ths, which a mix the wrong way round
   // (a quarter for three quarters, at this scale) is far beyond.
   constexpr int kShownW = kScreenH * 4 / 3, kLeft = (kScreenW - kShownW) / 2;
-  const std::string off = coverage_problem(screen, kShownW, kScreenH, [&](int x, int y) { return got.at(kLeft + x, y); }, 2);
+  const std::string off =
+      coverage_problem(screen, kShownW, kScreenH, [&](int x, int y) { return got.at(kLeft + x, y); }, 2);
   if (!off.empty()) {
     *why = "the picture's " + off;
     return false;
