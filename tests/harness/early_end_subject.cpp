@@ -55,8 +55,8 @@ TEST(Early, ReadsPastItsScript) {
   getch();
 }
 
-// A key read after the run that held the script is gone: the platform has
-// no handler then, and ends the program with status 0.
+// A key read after the run that held the script is gone: no script, no
+// backend.
 TEST(Early, ReadsAfterItsRunIsOver) {
   { ScriptedRun run(script_codes("j")); }
   getch();

@@ -63,7 +63,8 @@ struct ScriptedRunOptions {
 
 // While alive, the platform runs as set out above, and getch() throws
 // ScriptEnded after the script's last code. Constructing a new run starts
-// the platform afresh; the last one to go leaves no backend behind.
+// the platform afresh; the last one to go leaves no backend behind, and
+// getch() throwing ScriptEnded at once.
 class ScriptedRun {
  public:
   explicit ScriptedRun(std::vector<std::uint8_t> script = {}, std::optional<std::int64_t> clock = kReferenceClock);

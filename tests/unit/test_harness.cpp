@@ -57,8 +57,9 @@ TEST(ScriptedRun, ItsModeEndsWithIt) {
 }
 
 // A test whose script runs out where it did not expect it fails, whichever
-// way the run ends: ScriptEnded escaping the test, or the platform ending
-// the program with status 0 where no run catches the end. The subjects
+// way the run ends: ScriptEnded escaping the test (in a run or after it),
+// or the platform ending the program with status 0 where no handler
+// catches the end. The subjects
 // (harness/early_end_subject.cpp) run one at a time, as CTest runs tests.
 TEST(EarlyEndGuard, ATestWhoseScriptRunsOutUnexpectedlyFails) {
   struct Case {
@@ -74,7 +75,7 @@ TEST(EarlyEndGuard, ATestWhoseScriptRunsOutUnexpectedlyFails) {
       {"Control.ExpectsItsScriptToEnd", 0, kPassed},
       {"ControlDeathTest.ExpectsTheProgramToEnd", 0, kPassed},
       {"Early.ReadsPastItsScript", 1, kRanOut},
-      {"Early.ReadsAfterItsRunIsOver", 1, kEndedEarly},
+      {"Early.ReadsAfterItsRunIsOver", 1, kRanOut},
       {"Early.PlaysTheProgramWithoutAHandler", 1, kEndedEarly},
       {"Early.WaitsForAKeyOnTheHeadlessScreen", 1, kEndedEarly},
   };
