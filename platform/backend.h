@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/framebuffer.h"
-#include "platform/key_press.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/input/key_press.h"
 
 namespace trivola {
 

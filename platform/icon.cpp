@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/shapes.h"
+#include "platform/drawing/shapes.h"
 
 namespace trivola {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/click_regions.h"
-#include "platform/standard_streams.h"
+#include "platform/input/click_regions.h"
+#include "platform/files/standard_streams.h"
 #include "platform/test_hooks.h"
 
 namespace trivola {

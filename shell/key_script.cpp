@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/console.h"
-#include "platform/escape.h"
-#include "platform/utf8.h"
+#include "platform/text/escape.h"
+#include "platform/text/utf8.h"
 
 namespace trivola {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/icon.h"
-#include "platform/png_io.h"
+#include "platform/files/png_io.h"
 
 int main(int argc, char** argv) {
   int size = 0;

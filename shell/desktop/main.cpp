@@ -5,7 +5,7 @@
 
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/run.h"
-#include "platform/standard_streams.h"
+#include "platform/files/standard_streams.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "game/extras.h"
 #include "game/menu_loop.h"

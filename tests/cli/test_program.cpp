@@ -13,7 +13,7 @@
 #include "support/scripted_run.h"
 #include "support/process.h"
 #include "shell/key_script.h"
-#include "platform/png_io.h"
+#include "platform/files/png_io.h"
 #include "support/screen_compare.h"
 
 namespace trivola::test {

@@ -14,7 +14,7 @@
 
 #include "game/extras.h"
 #include "platform/backend.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola::test {
 

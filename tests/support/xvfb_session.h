@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "support/process.h"
 #include "support/xvfb_server.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/png_io.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/files/png_io.h"
 
 namespace trivola {
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/backends/sdl/sdl_video.h"
 #include "platform/backends/sdl/sdl_x11.h"
 #include "platform/icon.h"
-#include "platform/palette_scaler.h"
-#include "platform/pointer.h"
-#include "platform/sharp_scaler.h"
+#include "platform/presentation/palette_scaler.h"
+#include "platform/input/pointer.h"
+#include "platform/presentation/sharp_scaler.h"
 
 namespace trivola {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "platform/backends/web/browser_keys.h"
-#include "platform/palette_scaler.h"
-#include "platform/pointer.h"
+#include "platform/presentation/palette_scaler.h"
+#include "platform/input/pointer.h"
 
 namespace trivola {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/framebuffer.h"
-#include "platform/replace_file.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/files/replace_file.h"
 
 namespace trivola {
 

@@ -1,11 +1,11 @@
-#include "platform/pointer.h"
+#include "platform/input/pointer.h"
 
 #include <cstdlib>
 #include <optional>
 #include <utility>
 
 #include "platform/backend.h"
-#include "platform/click_regions.h"
+#include "platform/input/click_regions.h"
 #include "platform/runtime.h"
 
 namespace trivola {

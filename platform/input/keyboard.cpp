@@ -1,11 +1,11 @@
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 
 #include <array>
 #include <optional>
 
 #include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace trivola {
 
