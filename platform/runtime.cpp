@@ -69,6 +69,10 @@ void set_key_read_observer(std::function<void(int)> observer) { runtime().key_re
 
 bool keys_from_user() { return !runtime().config.script; }
 
+const std::string& window_title() { return runtime().config.window_title; }
+
+const ProgramIcon& window_icon() { return runtime().config.window_icon; }
+
 void push_key_press(KeyPress press) { runtime().keys.push(press); }
 
 const DrawingState& drawing_state() { return runtime().state; }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/icon.h"
+#include "shell/icon.h"
 #include "platform/files/png_io.h"
 
 int main(int argc, char** argv) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/drawing/framebuffer.h"
-#include "platform/icon.h"
+#include "shell/icon.h"
 
 namespace trivola {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/drawing/framebuffer.h"
-#include "platform/icon.h"
+#include "shell/icon.h"
 #include "platform/presentation/sharp_scaler.h"
 #include "support/headless_screen.h"
 #include "support/process.h"
