@@ -16,7 +16,7 @@
 #include "platform/drawing/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/console.h"
-#include "platform/input/pointer.h"
+#include "platform/pointer.h"
 #include "screens/screens.h"
 #include "support/scripted_run.h"
 

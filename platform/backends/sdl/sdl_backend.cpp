@@ -14,7 +14,7 @@
 #include "platform/backends/sdl/sdl_video.h"
 #include "platform/backends/sdl/sdl_x11.h"
 #include "platform/presentation/palette_scaler.h"
-#include "platform/input/pointer.h"
+#include "platform/pointer.h"
 #include "platform/presentation/sharp_scaler.h"
 
 namespace trivola {

@@ -9,7 +9,7 @@
 
 #include "platform/backends/web/browser_keys.h"
 #include "platform/presentation/palette_scaler.h"
-#include "platform/input/pointer.h"
+#include "platform/pointer.h"
 
 namespace trivola {
 

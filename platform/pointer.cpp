@@ -1,4 +1,4 @@
-#include "platform/input/pointer.h"
+#include "platform/pointer.h"
 
 #include <cstdlib>
 #include <optional>
