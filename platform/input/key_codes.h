@@ -3,9 +3,9 @@
 // (keyboard.cpp) and the key scripts' names and hint line read.
 #pragma once
 
-#include "platform/console.h"
 #include "platform/input/key_press.h"
 #include "platform/input/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace trivola {
 
