@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola::test {
 
