@@ -1,8 +1,6 @@
 // Key scripts: names, characters, hex codes, comments and the errors.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +11,8 @@
 
 #include "shell/key_script.h"
 #include "shell/desktop/key_file.h"
+#include "support/scratch_folder.h"
+#include "support/test_names.h"
 
 namespace trivola {
 namespace {
@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"j # play a game\n# whole line\nF8#forfeit\n  s", {'j', 0, 0x42, 's'}},
         GoodCase{"j\r\nF1\r\ns\r\n", {'j', 0, 0x3B, 's'}},
         GoodCase{"# comentario en espa\xC3\xB1ol\ns", {'s'}},
-        GoodCase{"0 x", {'0', 'x'}}));
+        GoodCase{"0 x", {'0', 'x'}}),
+    [](const auto& info) { return test::case_name(info.index, info.param.text); });
 
 struct BadCase {
   const char* text;
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"\xC3\xB1", "keys.txt:1: unknown key '\\xC3\\xB1'"},
                       BadCase{"j\n\xFF", "keys.txt:2: invalid UTF-8 in the key script"},
                       BadCase{"# \xC3\n", "keys.txt:1: invalid UTF-8 in the key script"},
-                      BadCase{"s\n", "keys.txt:2: NUL byte in the key script"}));
+                      BadCase{"s\n", "keys.txt:2: NUL byte in the key script"}),
+    [](const auto& info) { return test::case_name(info.index, info.param.error); });
 
 // The list a bad key's message shows names keys that work: each name, and
 // both ends of a range such as F1-F12, is a key of its own.
@@ -99,12 +101,11 @@ TEST(KeyScriptHint, EveryKeyItNamesIsAKey) {
   EXPECT_GE(checked, 18);
 }
 
-TEST(KeyScriptFile, ReadsAFileAndRefusesFoldersAndMissingFiles) {
-  const auto dir = std::filesystem::temp_directory_path() / ("trivola-keys-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto file = dir / "game.keys";
-  std::ofstream(file) << "j F1\ns\n";
-  KeyFile s = load_key_script(file.string());
+class KeyScriptFile : public test::ScratchFolderTest {};
+
+TEST_F(KeyScriptFile, ReadsAFileAndRefusesFoldersAndMissingFiles) {
+  const std::filesystem::path dir = dir_;
+  KeyFile s = load_key_script(write("game.keys", "j F1\ns\n"));
   ASSERT_TRUE(s.ok) << s.error;
   EXPECT_EQ(s.codes, (Codes{'j', 0, 0x3B, 's'}));
 
@@ -126,7 +127,6 @@ TEST(KeyScriptFile, ReadsAFileAndRefusesFoldersAndMissingFiles) {
   s = load_key_script((dir / "big.keys").string());
   EXPECT_FALSE(s.ok);
   EXPECT_NE(s.error.find("16 MiB"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
