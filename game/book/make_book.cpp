@@ -224,7 +224,7 @@ int make_book_main(int argc, char** argv) {
   }
   dedupe(frontier);
   std::vector<std::uint64_t> made;
-  std::size_t wrong = 0, missing = 0;
+  std::size_t wrong = 0, missing = 0, proven = 0;
   std::mutex mutex;
   for (int pieces = 1; pieces <= last && !frontier.empty(); pieces += 2) {
     std::vector<int> column(frontier.size(), -1);
@@ -232,8 +232,12 @@ int make_book_main(int argc, char** argv) {
       // Before the book: as level 3 plays without one.
       for (std::size_t i = 0; i < frontier.size(); ++i) column[i] = level3_without_book(frontier[i]).column;
     } else if (check && pieces < check_from) {
-      for (std::size_t i = 0; i < frontier.size(); ++i)
-        if (const std::uint64_t* e = find(frontier[i])) column[i] = move_of(*e, frontier[i]).column;
+      // Followed as level 3 plays: the book's column, else its own (the
+      // answer to the centre).
+      for (std::size_t i = 0; i < frontier.size(); ++i) {
+        const std::uint64_t* e = find(frontier[i]);
+        column[i] = e ? move_of(*e, frontier[i]).column : level3_without_book(frontier[i]).column;
+      }
     } else if (pieces == 1) {
       for (std::size_t i = 0; i < frontier.size(); ++i) {
         // A --known book's first answers are kept, and so is its lack of
@@ -253,7 +257,10 @@ int make_book_main(int argc, char** argv) {
           std::fprintf(stderr, "make_book: the first answer in the position of key %llu is not the solver's\n",
                        static_cast<unsigned long long>(frontier[i].key()));
         }
-        if (check && e) column[i] = move_of(*e, frontier[i]).column;
+        if (check && e) {
+          column[i] = move_of(*e, frontier[i]).column;
+          ++proven;
+        }
         std::fprintf(stderr, "make_book: first answer %zu of %zu, %.0f s so far\n", i + 1, frontier.size(),
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       }
@@ -275,6 +282,7 @@ int make_book_main(int argc, char** argv) {
     } else {
       for (std::size_t i = 0; i < frontier.size(); ++i)
         if (const std::uint64_t* e = find(frontier[i])) column[i] = move_of(*e, frontier[i]).column;
+      proven += frontier.size();
       parallel(frontier.size(), threads, [&](std::size_t i, Solver& solver) {
         const std::uint64_t* e = find(frontier[i]);
         const std::string problem = e ? check_entry(solver, frontier[i], move_of(*e, frontier[i])) : "no entry";
@@ -293,8 +301,8 @@ int make_book_main(int argc, char** argv) {
     frontier = std::move(next);
   }
   if (check) {
-    std::fprintf(stderr, "make_book: %zu entries checked, %zu wrong, %zu positions without one\n", entries.size(), wrong,
-                 missing);
+    std::fprintf(stderr, "make_book: %zu of the book's %zu entries proven again, %zu wrong, %zu positions without one\n",
+                 proven - missing, entries.size(), wrong, missing);
     return wrong || missing ? 1 : 0;
   }
   std::sort(made.begin(), made.end());
