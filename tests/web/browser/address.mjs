@@ -1,0 +1,95 @@
+// The address's parameters: keys and clock replaying a game from the query
+// or the fragment, and bad values refused as the command line refuses them.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { canvasPicture, pageText, waitForState } from '../support/browser.mjs';
+import { runCasesOf } from '../support/cases.mjs';
+import { kClock, nativeMessage, nativeScreen } from '../support/native.mjs';
+import { assertSamePicture, kHumanWins } from '../support/page_checks.mjs';
+
+export const cases = {
+  // ?keys= plays a game in real time and ends on the headless screen, with
+  // the end state under the canvas.
+  async keys_parameter_replays_a_game({ open, exe }) {
+    const page = await open(`?clock=${kClock}&keys=${encodeURIComponent(kHumanWins)}`);
+    await waitForState(page, 'ended', 60000);
+    await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0);
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, kHumanWins), 'the replayed game');
+    assert.equal(await pageText(page, 'ended-text'), 'The program has ended.');
+    assert.equal(await page.isVisible('#again'), true);
+  },
+
+  // The fragment carries the same parameters as the query (and wins over
+  // it): a game replayed from either ends on the headless screen.
+  async fragment_parameters_replay_a_game({ open, exe }) {
+    const game = `clock=${kClock}&keys=${encodeURIComponent(kHumanWins)}`;
+    for (const address of [`#${game}`, `?keys=p&clock=1#${game}`, `?clock=${kClock}#keys=${encodeURIComponent(kHumanWins)}`]) {
+      const page = await open(address);
+      await waitForState(page, 'ended', 60000);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, kHumanWins), address);
+      await page.close();
+    }
+  },
+
+  // A bad parameter gives the command line's message and nothing runs,
+  // in the query or in the fragment (which wins over the query), whatever
+  // bytes it holds. A command line cannot pass a NUL: `nul` names the
+  // control byte whose message it stands in for.
+  async bad_parameters_give_the_command_line_message({ open, exe }) {
+    const table = [
+      { query: 'keys=j%00F99', args: ['--keys', 'keys'], files: { keys: 'j\0F99' } },
+      { query: 'keys=j%20%FF', args: ['--keys', 'keys'], files: { keys: Buffer.from('j \xff', 'latin1') } },
+      { query: 'clock=5%00abc', args: ['--clock', '5\x01abc'], nul: '\\x01' },
+      { query: 'scale=2%00', args: ['--scale', '2\x01'], nul: '\\x01' },
+      { address: '#clock=abc', args: ['--clock', 'abc'] },
+      { address: '#keys=j%00F99', args: ['--keys', 'keys'], files: { keys: 'j\0F99' } },
+      { address: `?clock=${kClock}#clock=abc`, args: ['--clock', 'abc'] },
+      { address: '?scale=0#clock=1', args: ['--scale', '0'] },
+      { address: '?keys=j&keys=zz#other=1', args: ['--keys', 'keys'], files: { keys: 'j zz' }, runs: true },
+      { query: 'clock=abc', args: ['--clock', 'abc'] },
+      { query: 'clock=-1', args: ['--clock', '-1'] },
+      { query: 'clock=', args: ['--clock', ''] },
+      { query: 'clock=253402300800', args: ['--clock', '253402300800'] },
+      { query: 'scale=0', args: ['--scale', '0'] },
+      { query: 'scale=17', args: ['--scale', '17'] },
+      { query: 'scale=2x', args: ['--scale', '2x'] },
+      { query: 'clock=1%0A2', args: ['--clock', '1\n2'] },
+      { query: `keys=${encodeURIComponent('j F2 zz')}`, args: ['--keys', 'keys'], files: { keys: 'j F2 zz' } },
+      { query: `keys=${encodeURIComponent('j\nF13')}`, args: ['--keys', 'keys'], files: { keys: 'j\nF13' } },
+      { query: `keys=${encodeURIComponent('j 0xZZ')}`, args: ['--keys', 'keys'], files: { keys: 'j 0xZZ' } },
+      { query: 'players=3', args: ['--players', '3'] },
+      { query: 'players=two', args: ['--players', 'two'] },
+      { query: 'level=4', args: ['--level', '4'] },
+      { query: 'level=', args: ['--level', ''] },
+      { query: 'clock=1&level=0', args: ['--clock', '1', '--level', '0'] },
+    ];
+    for (const { query, address = `?${query}`, args, files, nul, runs } of table) {
+      if (runs) {
+        // The first of a name counts, as a form's would.
+        const page = await open(address);
+        assert.equal(await waitForState(page, ['refused', 'ended', 'failed'], 20000), 'ended', address);
+        await page.close();
+        continue;
+      }
+      const expected = nativeMessage(exe, args, files);
+      assert.equal(expected.status, 2, `the command line refuses ${args.join(' ')}`);
+      if (nul) expected.line = expected.line.replace(nul, '\\x00');
+      const page = await open(address);
+      assert.equal(await waitForState(page, ['refused', 'waiting', 'ended', 'failed']), 'refused', address);
+      assert.equal(await pageText(page, 'message'), expected.line, address);
+      await page.waitForTimeout(100);
+      assert.equal(await page.evaluate(() => document.getElementById('screen').dataset.frames), undefined,
+        `${address}: no frame drawn`);
+      await page.close();
+    }
+    // The command line's --assist is a switch; the address says 1 or 0.
+    for (const value of ['2', 'yes', '']) {
+      const page = await open(`?assist=${value}`);
+      assert.equal(await waitForState(page, ['refused', 'waiting', 'ended', 'failed']), 'refused', `assist=${value}`);
+      assert.equal(await pageText(page, 'message'), `trivola4: --assist ${value}: not 0 or 1`);
+      await page.close();
+    }
+  },
+};
+
+await runCasesOf(import.meta.url, cases);
