@@ -27,7 +27,8 @@
   const assist = trivola.text('assist') === '1';
   function showHint() {
     const touch = coarse && coarse.matches;
-    hint.innerHTML = (touch ? texts.taps : texts.keys) + (assist ? ` ${touch ? texts.assistTaps : texts.assistKeys}` : '');
+    const more = assist ? ` <span>${touch ? texts.assistTaps : texts.assistKeys}</span>` : '';
+    hint.innerHTML = (touch ? texts.taps : texts.keys) + more;
   }
   showHint();
   if (coarse && coarse.addEventListener) coarse.addEventListener('change', () => { showHint(); screen.fit(); });

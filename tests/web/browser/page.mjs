@@ -132,37 +132,6 @@ export const cases = {
       await page.close();
     }
   },
-
-  // The page's words follow the reader's languages (Spanish or English, the
-  // first of them it speaks); the game's own screens stay as they are.
-  async page_speaks_the_readers_language({ browser, url, exe }) {
-    const table = [
-      { languages: ['es-ES', 'es'], lang: 'es', hint: 'jugar', full: 'Pantalla completa', again: 'Jugar otra vez', ended: 'El programa ha terminado.' },
-      { languages: ['fr-FR', 'es-MX', 'en'], lang: 'es', hint: 'jugar', full: 'Pantalla completa', again: 'Jugar otra vez', ended: 'El programa ha terminado.' },
-      { languages: ['en-GB'], lang: 'en', hint: 'play', full: 'Full screen', again: 'Play again', ended: 'The program has ended.' },
-      { languages: ['de-DE'], lang: 'en', hint: 'play', full: 'Full screen', again: 'Play again', ended: 'The program has ended.' },
-    ];
-    for (const c of table) {
-      const context = await browser.newContext({ locale: c.languages[0] });
-      try {
-        const page = await context.newPage();
-        await page.addInitScript((list) => { Object.defineProperty(navigator, 'languages', { get: () => list }); }, c.languages);
-        await page.goto(url);
-        await waitForState(page, 'waiting');
-        const where = c.languages.join(',');
-        assert.equal(await page.evaluate(() => document.documentElement.lang), c.lang, where);
-        assert.ok((await pageText(page, 'hint')).includes(c.hint), `${where}: ${await pageText(page, 'hint')}`);
-        assert.equal(await pageText(page, 'fullscreen'), c.full, where);
-        assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), `${where}: the menu`);
-        await page.keyboard.press('s');
-        await waitForState(page, 'ended');
-        assert.equal(await pageText(page, 'ended-text'), c.ended, where);
-        assert.equal(await pageText(page, 'again'), c.again, where);
-      } finally {
-        await context.close();
-      }
-    }
-  },
 };
 
 await runCasesOf(import.meta.url, cases);

@@ -45,3 +45,44 @@ export async function waitForFrames(page, exe, script, timeout = 20000, args = [
 
 // A box of the page, in CSS pixels.
 export const boxOf = (page, selector) => page.locator(selector).boundingBox();
+
+// Every text the page shows outside the canvas, as the reader meets it: the
+// text of every rendered element (select's options included), and the
+// names and titles that assistive tools read out; not the program's own
+// line (#message: the command line's words, the graphics error).
+export function visibleTexts(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const shown = (element) => element.checkVisibility() || (element.tagName === 'OPTION' && element.parentElement.checkVisibility());
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const element = node.parentElement;
+      if (element.closest('script, style, noscript, template, #message') || !shown(element)) continue;
+      const text = node.textContent.replace(/\s+/g, ' ').trim();
+      if (text) found.push(text);
+    }
+    for (const element of document.querySelectorAll('[aria-label], [title], [alt], [placeholder]')) {
+      if (!element.checkVisibility()) continue;
+      for (const name of ['aria-label', 'title', 'alt', 'placeholder']) {
+        if (element.hasAttribute(name)) found.push(element.getAttribute(name));
+      }
+    }
+    return found;
+  });
+}
+
+// The texts of `texts` (a language's table) that are not in the table:
+// each shown text must be a piece of one of the table's (its markup taken
+// away; a {name} to fill stands for any text).
+export function textsOutsideTable(shown, texts) {
+  const entries = [];
+  const collect = (value) => {
+    if (typeof value === 'string') entries.push(value.replace(/<[^>]*>/g, '').replace(/\s+/g, ' '));
+    else if (value && typeof value === 'object') for (const inner of Object.values(value)) collect(inner);
+  };
+  collect(texts);
+  const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const patterns = entries.filter((e) => /\{\w+\}/.test(e))
+    .map((e) => new RegExp(e.split(/\{\w+\}/).map(escape).join('[\\s\\S]+')));
+  return shown.filter((text) => !entries.some((e) => e.includes(text)) && !patterns.some((p) => p.test(text)));
+}
