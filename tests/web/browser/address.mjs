@@ -1,7 +1,6 @@
 // The address's parameters: keys and clock replaying a game from the query
 // or the fragment, and bad values refused as the command line refuses them.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { canvasPicture, pageText, waitForState } from '../support/browser.mjs';
 import { runCasesOf } from '../support/cases.mjs';
 import { kClock, nativeMessage, nativeScreen } from '../support/native.mjs';
@@ -62,6 +61,10 @@ export const cases = {
       { query: 'level=4', args: ['--level', '4'] },
       { query: 'level=', args: ['--level', ''] },
       { query: 'clock=1&level=0', args: ['--clock', '1', '--level', '0'] },
+      // Longer than any number, leading zeros or not; echoed shortened.
+      { query: `players=${'0'.repeat(20)}1`, args: ['--players', `${'0'.repeat(20)}1`] },
+      { query: `clock=${'1'.repeat(100)}`, args: ['--clock', '1'.repeat(100)] },
+      { query: 'keys=j%2BF4', args: ['--keys', 'keys'], files: { keys: 'j+F4' } },
     ];
     for (const { query, address = `?${query}`, args, files, nul, runs } of table) {
       if (runs) {
@@ -89,6 +92,79 @@ export const cases = {
       assert.equal(await pageText(page, 'message'), `trivola4: --assist ${value}: not 0 or 1`);
       await page.close();
     }
+  },
+
+  // Values far too long for any command line (megabytes): refused before
+  // the program copies them, with the message a value of their first bytes
+  // gives (shortened, as the command line's), on a page no wider than the
+  // window, and the player told which parameter it was.
+  async huge_values_are_refused_with_a_short_message({ open }) {
+    const table = [
+      { name: 'players', value: '1'.repeat(1900000), first: '1'.repeat(61) },
+      { name: 'scale', value: '%FF'.repeat(600000), first: '%FF'.repeat(61) },
+      { name: 'clock', value: '7'.repeat(1500000), first: '7'.repeat(61) },
+    ];
+    const messageOf = async (address) => {
+      const page = await open(address);
+      assert.equal(await waitForState(page, ['refused', 'waiting', 'ended', 'failed'], 60000), 'refused', address.slice(0, 80));
+      return { page, message: await pageText(page, 'message') };
+    };
+    for (const { name, value, first } of table) {
+      // A value of its first bytes alone: the command line's message (see
+      // bad_parameters_give_the_command_line_message).
+      const short = await messageOf(`#${name}=${first}`);
+      await short.page.close();
+      const { page, message } = await messageOf(`#${name}=${value}`);
+      assert.equal(message, short.message, name);
+      assert.ok(message.includes(`--${name} `) && message.includes('...: not '), message);
+      assert.ok(message.length < 400, `${name}: a message of ${message.length} characters`);
+      assert.ok((await page.evaluate(() => document.documentElement.scrollWidth)) <= 1280, `${name}: the page widened`);
+      assert.ok((await pageText(page, 'explanation')).includes(`(${name}=)`), `${name}: the player is not told`);
+      await page.close();
+    }
+  },
+
+  // A name without "=" (an empty value) and a name written in escapes are
+  // read as the program reads them, once for every script of the page: the
+  // program refuses them, and the page shows no picture that looks
+  // playable (nothing was drawn on the canvas at any time). The player's
+  // line links to the address without the parameter, which plays.
+  async names_without_a_value_or_in_escapes_are_read_once({ open, exe }) {
+    const table = [
+      { address: '?clock', args: ['--clock', ''] },
+      { address: '?assist', line: 'trivola4: --assist : not 0 or 1' },
+      { address: '?%6Beys=F99', args: ['--keys', 'keys'], files: { keys: 'F99' } },
+      { address: `?clock=${kClock}#level`, args: ['--level', ''] },
+      { address: '?other=1&%70layers=3', args: ['--players', '3'] },
+    ];
+    for (const { address, args, files, line } of table) {
+      const page = await open(address, () => {
+        // Whatever is drawn on the canvas, at any time before the refusal.
+        const draw = CanvasRenderingContext2D.prototype.drawImage;
+        window.drawings = 0;
+        CanvasRenderingContext2D.prototype.drawImage = function (...a) { window.drawings += 1; return draw.apply(this, a); };
+      });
+      assert.equal(await waitForState(page, ['refused', 'waiting', 'ended', 'failed']), 'refused', address);
+      await page.waitForTimeout(300);  // the first frame's picture, had it been asked for
+      assert.equal(await pageText(page, 'message'), line || nativeMessage(exe, args, files).line, address);
+      assert.deepEqual(await page.evaluate(() => [window.drawings, document.getElementById('screen').dataset.greeting]),
+        [0, undefined], `${address}: a picture on the canvas`);
+      const link = page.locator('#explanation a');
+      assert.equal(await link.count(), 1, `${address}: no way to start without it`);
+      await Promise.all([page.waitForNavigation(), link.click()]);
+      assert.equal(await waitForState(page, ['refused', 'waiting', 'ended', 'failed']), 'waiting', `${address}: without it`);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), `${address}: the menu without it`);
+      await page.close();
+    }
+  },
+
+  // '+' in a query is a space, as forms write it: a script written
+  // j+F4+F4 plays as j F4 F4 (a literal plus is %2B: the bad parameters'
+  // table).
+  async plus_in_the_address_is_a_space({ open, exe }) {
+    const page = await open(`?clock=${kClock}&keys=j+F4+F4`);
+    await waitForState(page, 'ended', 60000);
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j F4 F4'), 'j+F4+F4');
   },
 };
 
