@@ -7,6 +7,8 @@
 'use strict';
 
 (() => {
+  // Without the parts before it, index.html says what is missing.
+  if (!window.trivola.has('screen')) return;
   const screen = window.trivola.screen;
   const { canvas, kWidth, kHeight } = screen;
   let sourceContext = null;

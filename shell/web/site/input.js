@@ -6,6 +6,8 @@
 'use strict';
 
 (() => {
+  // Without the parts before it, index.html says what is missing.
+  if (!window.trivola.has('screen')) return;
   const { canvas, kWidth, kHeight } = window.trivola.screen;
   let run = null;         // the running program's input: { key, pointerDown, pointerUp, pointerMove, pointerCancel }
   let earlyInput = null;  // keys and clicks given while the program loads, to hand it in order

@@ -9,6 +9,8 @@
 'use strict';
 
 (() => {
+  // Without the parts before it, index.html says what is missing.
+  if (!window.trivola.has('screen', 'frames', 'input')) return;
   const trivola = window.trivola;
   const { texts, say, screen, frames, input } = trivola;
   // What the program prints when it has no screen; said here too for the

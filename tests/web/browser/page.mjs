@@ -132,6 +132,64 @@ export const cases = {
       await page.close();
     }
   },
+
+  // A part of the site missing (a server's 404) or broken (an empty file)
+  // is said in the page, in the reader's language, naming the file, and no
+  // picture that looks playable stays.
+  async a_missing_part_of_the_site_is_said_in_the_page({ open }) {
+    const table = [
+      { file: 'page.js', status: 404, lang: 'en-GB', says: 'missing or damaged' },
+      { file: 'page.js', body: '', lang: 'es-ES', says: 'Falta una parte' },
+      { file: 'fit.js', status: 404, lang: 'en-GB', says: 'missing or damaged' },
+      { file: 'input.js', body: '', lang: 'en-GB', says: 'missing or damaged' },
+      { file: 'trivola4.js', status: 404, lang: 'es-ES', says: 'Falta una parte' },
+      { file: 'trivola4.wasm', status: 404, lang: 'es-ES', says: 'Falta una parte' },
+    ];
+    for (const { file, status = 200, body = 'not found', lang, says } of table) {
+      const page = await open('', (languages) => {
+        Object.defineProperty(navigator, 'languages', { get: () => languages });
+      }, {
+        before: (p) => p.route(`**/${file}`, (route) => route.fulfill({ status, body, contentType: 'text/javascript' })),
+        initArgument: [lang],
+      });
+      const where = `${file} ${status === 404 ? 'missing' : 'empty'}`;
+      assert.equal(await waitForState(page, ['failed', 'waiting', 'refused']), 'failed', where);
+      const text = await pageText(page, 'explanation');
+      assert.ok(text.includes(says) && text.includes(file), `${where}: ${text}`);
+      assert.equal(await page.isVisible('#explanation'), true, where);
+      const blank = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.every((v, i) => i % 4 === 3 || v === 0);
+      });
+      assert.ok(blank, `${where}: a picture stays on the canvas`);
+      await page.close();
+    }
+  },
+
+  // No warning in the console on a load with or without parameters (a
+  // picture fetched ahead for nothing, say), once the browser has had the
+  // seconds it waits to report an unused one.
+  async a_normal_load_logs_no_warning({ browser, url }) {
+    // With its service worker, as a visitor's browser has it.
+    const context = await browser.newContext();
+    try {
+      for (const address of ['', '?clock=1', '?level=3&assist=1', '#keys=p']) {
+        const logged = [];
+        const page = await context.newPage();
+        page.on('console', (message) => {
+          if (['warning', 'error'].includes(message.type())) logged.push(message.text());
+        });
+        page.on('pageerror', (error) => logged.push(String(error)));
+        await page.goto(url + address);
+        await waitForState(page, ['waiting', 'ended']);
+        await page.waitForTimeout(4000);
+        assert.deepEqual(logged, [], `${address || 'no parameter'}: the console`);
+        await page.close();
+      }
+    } finally {
+      await context.close();
+    }
+  },
 };
 
 await runCasesOf(import.meta.url, cases);

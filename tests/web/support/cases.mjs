@@ -41,11 +41,11 @@ async function runCase(cases, file) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, serviceWorkers: 'block' });
   const errors = [];
   // `before` prepares the page before it is loaded; `waitUntil` as for
-  // Playwright's goto.
-  const open = async (query, initScript, { before, waitUntil = 'load', address } = {}) => {
+  // Playwright's goto; `initArgument` is passed to `initScript`.
+  const open = async (query, initScript, { before, waitUntil = 'load', address, initArgument } = {}) => {
     const page = await context.newPage();
     page.on('pageerror', (error) => errors.push(String(error)));
-    if (initScript) await page.addInitScript(initScript);
+    if (initScript) await page.addInitScript(initScript, initArgument);
     if (before) await before(page);
     await page.goto(address || url + query, { waitUntil });
     return page;
