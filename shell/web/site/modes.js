@@ -54,7 +54,6 @@
 
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    const next = new URL(window.location.href);
     // Two players: no level, as a form leaves out what is disabled.
     const values = {
       players: players.value,
@@ -63,14 +62,10 @@
     };
     // Into the query, the original game's left out; out of the fragment,
     // where they would count first.
-    const fragment = new URLSearchParams(next.hash.slice(1));
+    let next = new URL(window.location.href);
     for (const [name, value] of Object.entries(values)) {
-      if (value === options[name].choices[0]) next.searchParams.delete(name);
-      else next.searchParams.set(name, value);
-      if (fragment.has(name)) {
-        fragment.delete(name);
-        next.hash = fragment.toString();
-      }
+      next = new URL(trivola.addressWithout(name, next.href));
+      if (value !== options[name].choices[0]) next.searchParams.set(name, value);
     }
     // The same address, or a new fragment alone, loads nothing by itself.
     if (next.search !== window.location.search || next.pathname !== window.location.pathname) {
