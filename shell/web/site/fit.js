@@ -99,5 +99,4 @@
   document.addEventListener('fullscreenchange', fit);
   // The first frame index.html may show already sits where the game's will.
   fit();
-  window.trivola.ran(document.currentScript);
 })();

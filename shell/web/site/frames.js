@@ -127,5 +127,4 @@
   };
 
   window.trivola.frames = frameSet;
-  window.trivola.ran(document.currentScript);
 })();

@@ -108,5 +108,4 @@
   });
 
   window.trivola.input = input;
-  window.trivola.ran(document.currentScript);
 })();

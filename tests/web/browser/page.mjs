@@ -134,18 +134,19 @@ export const cases = {
   },
 
   // A part of the site missing (a server's 404) or broken (an empty file)
-  // is said in the page, in the reader's language, naming the file, and no
-  // picture that looks playable stays.
+  // is said in the page, in the reader's language, naming the file; where
+  // the game cannot run for it no picture that looks playable stays, and
+  // without the modes' control alone the game plays on.
   async a_missing_part_of_the_site_is_said_in_the_page({ open }) {
     const table = [
       { file: 'page.js', status: 404, lang: 'en-GB', says: 'missing or damaged' },
       { file: 'page.js', body: '', lang: 'es-ES', says: 'Falta una parte' },
-      { file: 'fit.js', status: 404, lang: 'en-GB', says: 'missing or damaged' },
-      { file: 'input.js', body: '', lang: 'en-GB', says: 'missing or damaged' },
+      { file: 'modes.js', status: 404, lang: 'en-GB', says: 'missing or damaged', plays: true },
+      { file: 'modes.js', body: '', lang: 'es-ES', says: 'Falta una parte', plays: true },
       { file: 'trivola4.js', status: 404, lang: 'es-ES', says: 'Falta una parte' },
       { file: 'trivola4.wasm', status: 404, lang: 'es-ES', says: 'Falta una parte' },
     ];
-    for (const { file, status = 200, body = 'not found', lang, says } of table) {
+    for (const { file, status = 200, body = 'not found', lang, says, plays } of table) {
       const page = await open('', (languages) => {
         Object.defineProperty(navigator, 'languages', { get: () => languages });
       }, {
@@ -153,7 +154,8 @@ export const cases = {
         initArgument: [lang],
       });
       const where = `${file} ${status === 404 ? 'missing' : 'empty'}`;
-      assert.equal(await waitForState(page, ['failed', 'waiting', 'refused']), 'failed', where);
+      assert.equal(await waitForState(page, ['failed', 'waiting', 'refused']), plays ? 'waiting' : 'failed', where);
+      await page.waitForLoadState('load');
       const text = await pageText(page, 'explanation');
       assert.ok(text.includes(says) && text.includes(file), `${where}: ${text}`);
       assert.equal(await page.isVisible('#explanation'), true, where);
@@ -161,7 +163,7 @@ export const cases = {
         const canvas = document.getElementById('screen');
         return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.every((v, i) => i % 4 === 3 || v === 0);
       });
-      assert.ok(blank, `${where}: a picture stays on the canvas`);
+      assert.ok(blank !== !!plays, `${where}: ${plays ? 'no game' : 'a picture stays on the canvas'}`);
       await page.close();
     }
   },
