@@ -156,6 +156,17 @@ export const cases = {
       assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), `${address}: the menu without it`);
       await page.close();
     }
+    // Names every object has are no parameters: the menu's first frame is
+    // shown while the program is still on its way.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const plain = await open('?constructor=1&toString=2', null, {
+      waitUntil: 'commit',
+      before: (p) => p.route('**/trivola4.wasm', async (route) => { await held; await route.continue(); }),
+    });
+    await plain.waitForFunction(() => document.getElementById('screen')?.dataset.greeting === 'shown', null, { timeout: 20000 });
+    release();
+    assert.equal(await waitForState(plain, ['refused', 'waiting', 'failed']), 'waiting', 'names every object has');
   },
 
   // '+' in a query is a space, as forms write it: a script written
