@@ -118,6 +118,27 @@ export const cases = {
       await context.close();
     }
   },
+
+  // The page's table of the modes' choices (index.html: the control offers
+  // them) agrees with the program's checks: every choice plays, and the
+  // value after the last is refused.
+  async the_controls_choices_are_the_programs({ open }) {
+    const probe = await open('');
+    await waitForState(probe, 'waiting');
+    const options = await probe.evaluate(() => window.trivola.options);
+    await probe.close();
+    const modes = Object.entries(options).filter(([, { choices }]) => choices);
+    assert.deepEqual(modes.map(([name]) => name), ['players', 'level', 'assist']);
+    for (const [name, { choices }] of modes) {
+      const beyond = String(Number(choices[choices.length - 1]) + 1);
+      for (const value of [...choices, beyond]) {
+        const page = await open(`?${name}=${value}`);
+        const state = await waitForState(page, ['refused', 'waiting', 'failed']);
+        assert.equal(state, value === beyond ? 'refused' : 'waiting', `${name}=${value}`);
+        await page.close();
+      }
+    }
+  },
 };
 
 await runCasesOf(import.meta.url, cases);
