@@ -89,6 +89,11 @@ export const cases = {
           await page.touchscreen.tap(...(await pictureToPage(page))(...kSalir));
           await waitForState(page, 'ended');
           assert.deepEqual(await unfitControls(page), [], `${where}: after the end`);
+          // A refused address: its way to start without the parameter.
+          await page.goto(`${url}?level=9`);
+          await waitForState(page, 'refused');
+          assert.equal(await page.isVisible('#explanation a'), true, where);
+          assert.deepEqual(await unfitControls(page), [], `${where}: a refused address`);
         } finally {
           await context.close();
         }
