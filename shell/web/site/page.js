@@ -224,7 +224,7 @@
     // Browsers load no WebAssembly from a file.
     failed(texts.fromFile);
   } else if (typeof WebAssembly !== 'object' || !canvas.getContext) {
-    failed('', kGraphicsError);
+    failed(texts.noGraphics, kGraphicsError);
   } else if (typeof window.createTrivola === 'function') {
     start();
   }

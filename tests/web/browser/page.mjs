@@ -129,6 +129,7 @@ export const cases = {
       const page = await open('', script);
       assert.equal(await waitForState(page, ['failed', 'waiting', 'ended']), 'failed', what);
       assert.equal(await pageText(page, 'message'), kGraphicsError, what);
+      assert.ok(await page.isVisible('#explanation'), `${what}: nothing said to the player`);
       await page.close();
     }
   },
