@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -14,7 +15,7 @@
 
 #include "game/extras.h"
 #include "platform/backend.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola::test {
 
@@ -24,8 +25,13 @@ namespace trivola::test {
 constexpr std::int64_t kReferenceClock = 1700000000;
 
 // Thrown by getch() when the script is used up: the code under test asked
-// for one key more than the script holds.
-struct ScriptEnded {};
+// for one key more than the script holds. A test that does not expect it
+// fails with this message.
+struct ScriptEnded : std::exception {
+  const char* what() const noexcept override {
+    return "the key script ran out: getch() asked for one key more than the script held";
+  }
+};
 
 // Codes as getch() hands them out: an F-key is 0 and then its scan code.
 std::vector<std::uint8_t> F(int n);  // F1..F10
@@ -57,7 +63,8 @@ struct ScriptedRunOptions {
 
 // While alive, the platform runs as set out above, and getch() throws
 // ScriptEnded after the script's last code. Constructing a new run starts
-// the platform afresh; the last one to go leaves no backend behind.
+// the platform afresh; the last one to go leaves no backend behind, and
+// getch() throwing ScriptEnded at once.
 class ScriptedRun {
  public:
   explicit ScriptedRun(std::vector<std::uint8_t> script = {}, std::optional<std::int64_t> clock = kReferenceClock);
@@ -70,13 +77,12 @@ class ScriptedRun {
   // (S at the menu), nullopt when it asked for one key more than there was.
   std::optional<int> run_main();
 
-  // delay() calls and their total length since the run began or since
-  // reset_delays(); one delay is one drawing of ficha.
+  // delay() calls and their total length since the run began; one delay is
+  // one drawing of ficha.
   int delays() const { return delays_; }
   std::uint64_t delayed_ms() const { return delayed_ms_; }
   // The drawing colour current at each delay: the colour of each ficha.
   const std::vector<int>& delay_colours() const { return colours_; }
-  void reset_delays();
 
   // With keep_frames: one frame per present, in order; the program
   // presents when it waits, so each is a screen it waited on.
