@@ -1,10 +1,12 @@
 #include "platform/shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <vector>
 
 #include "platform/framebuffer.h"
 
@@ -60,19 +62,49 @@ void put_span(std::int64_t cx, std::int64_t x0, std::int64_t x1, std::int64_t y,
   hline(static_cast<int>(a), static_cast<int>(b), static_cast<int>(y), color);
 }
 
+// The ellipse's rows from its centre down (the rows up mirror them): the
+// half width of row dy, and of its interior, the part that is neither an end
+// of the row nor outside the rows above and below (-1: no interior).
+struct Rows {
+  std::int64_t rx = -1, ry = -1;
+  std::vector<std::int64_t> half, inner;
+};
+
+// Worked out once for each pair of radii: the game draws its board's holes
+// and pieces at two radii, hundreds of times a game.
+const Rows& rows_of(const Ellipse& e) {
+  constexpr std::size_t kKept = 8;
+  static std::array<Rows, kKept> kept;
+  static std::size_t next = 0;
+  for (const Rows& r : kept)
+    if (r.rx == e.rx && r.ry == e.ry) return r;
+  Rows& r = kept[next];
+  next = (next + 1) % kKept;
+  r.rx = e.rx;
+  r.ry = e.ry;
+  const auto n = static_cast<std::size_t>(e.ry) + 1;
+  r.half.resize(n + 1);
+  r.inner.resize(n);
+  for (std::size_t dy = 0; dy < n; ++dy) r.half[dy] = e.half_width(static_cast<std::int64_t>(dy));
+  r.half[n] = -1;
+  for (std::size_t dy = 0; dy < n; ++dy)
+    r.inner[dy] = std::min({r.half[dy] - 1, r.half[dy == 0 ? 1 : dy - 1], r.half[dy + 1]});
+  return r;
+}
+
 // Visits every screen row the ellipse touches with its span and the part of
 // the span that is outline (pixels with a 4-neighbour outside).
 template <typename RowFn>
 void for_each_row(std::int64_t cy, const Ellipse& e, RowFn&& fn) {
+  const Rows& rows = rows_of(e);
   const std::int64_t y0 = std::max<std::int64_t>(cy - e.ry, 0);
   const std::int64_t y1 = std::min<std::int64_t>(cy + e.ry, kScreenHeight - 1);
   for (std::int64_t y = y0; y <= y1; ++y) {
     const std::int64_t dy = y - cy;
-    const std::int64_t w = e.half_width(dy);
+    const auto at = static_cast<std::size_t>(dy < 0 ? -dy : dy);
+    const std::int64_t w = rows.half[at];
     if (w < 0) continue;
-    // Interior: neither end of the row, and inside the rows above and below.
-    const std::int64_t inner = std::min({w - 1, e.half_width(dy - 1), e.half_width(dy + 1)});
-    fn(y, dy, w, inner);
+    fn(y, dy, w, rows.inner[at]);
   }
 }
 

@@ -1,0 +1,38 @@
+// What of a changed box really changed: a screen drawn again as it was (the
+// menu after a key that is no menu item: cleared, then the same texts) marks
+// the whole screen, but only the pixels that differ from what is shown need
+// converting and sending. A backend compares against what it shows already
+// (its window surface, the last frame it sent), so no second copy of the
+// frame is kept for it.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/framebuffer.h"
+
+namespace trivola {
+
+// The smallest box holding every pixel of `box` for which shown(x, y,
+// index) is false, `index` being the frame's palette index there; empty
+// when all are shown already. Rows are scanned from both ends, so a row
+// costs as much as its unchanged pixels at its two ends.
+template <typename Shown>
+ScreenRect unshown_part(const Framebuffer& fb, const ScreenRect& box, Shown&& shown) {
+  ScreenRect out{box.x1, box.y1, box.x0, box.y0};
+  for (int y = box.y0; y < box.y1; ++y) {
+    const std::uint8_t* row = fb.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    int first = box.x0;
+    while (first < box.x1 && shown(first, y, row[first])) ++first;
+    if (first == box.x1) continue;
+    int last = box.x1 - 1;
+    while (last > first && shown(last, y, row[last])) --last;
+    out.x0 = std::min(out.x0, first);
+    out.x1 = std::max(out.x1, last + 1);
+    out.y0 = std::min(out.y0, y);
+    out.y1 = y + 1;
+  }
+  return out.empty() ? ScreenRect{} : out;
+}
+
+}  // namespace trivola
