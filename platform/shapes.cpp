@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -55,11 +56,17 @@ std::int64_t clamp_radius(int r) {
   return std::min<std::int64_t>(std::llabs(static_cast<long long>(r)), kMaxRadius);
 }
 
-void put_span(std::int64_t cx, std::int64_t x0, std::int64_t x1, std::int64_t y, int color) {
-  if (x0 > x1) return;
-  const std::int64_t a = std::clamp<std::int64_t>(cx + x0, -1, kScreenWidth);
-  const std::int64_t b = std::clamp<std::int64_t>(cx + x1, -1, kScreenWidth);
-  hline(static_cast<int>(a), static_cast<int>(b), static_cast<int>(y), color);
+// A run of one colour within a row, as word stores: a disc's rows are a few
+// dozen pixels, where starting a string instruction (what compilers make of
+// a memset of unknown length) costs more than the stores themselves.
+inline void fill_run(std::uint8_t* at, std::int64_t count, std::uint8_t value) {
+  if (count < 8) {
+    for (std::int64_t i = 0; i < count; ++i) at[i] = value;
+    return;
+  }
+  const std::uint64_t word = value * 0x0101010101010101ull;
+  for (std::int64_t i = 0; i + 8 < count; i += 8) std::memcpy(at + i, &word, 8);
+  std::memcpy(at + count - 8, &word, 8);
 }
 
 // The ellipse's rows from its centre down (the rows up mirror them): the
@@ -112,11 +119,57 @@ void for_each_row(std::int64_t cy, const Ellipse& e, RowFn&& fn) {
 
 void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int outline_color) {
   const Ellipse e(clamp_radius(rx), clamp_radius(ry));
+  const auto fill = static_cast<std::uint8_t>(fill_color & 15), outline = static_cast<std::uint8_t>(outline_color & 15);
+  std::uint8_t* const pixels = framebuffer().data();
+  // Wholly on the screen (the board's holes and pieces): no row is clipped.
+  if (cx - e.rx >= 0 && cx + e.rx < kScreenWidth && cy - e.ry >= 0 && cy + e.ry < kScreenHeight) {
+    const Rows& rows = rows_of(e);
+    std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(cy - e.ry) * kScreenWidth + cx;
+    std::int64_t widest = -1;
+    for (std::int64_t dy = -e.ry; dy <= e.ry; ++dy, row += kScreenWidth) {
+      const auto at = static_cast<std::size_t>(dy < 0 ? -dy : dy);
+      const std::int64_t w = rows.half[at], inner = rows.inner[at];
+      if (w < 0) continue;
+      widest = std::max(widest, w);
+      if (inner < 0) {
+        fill_run(row - w, 2 * w + 1, outline);
+        continue;
+      }
+      fill_run(row - w, w - inner, outline);
+      fill_run(row - inner, 2 * inner + 1, fill);
+      fill_run(row + inner + 1, w - inner, outline);
+    }
+    if (widest >= 0) {
+      // The top and bottom rows may be empty (a radius of 0 across).
+      std::int64_t top = e.ry;
+      while (rows.half[static_cast<std::size_t>(top)] < 0) --top;
+      mark_changed(static_cast<int>(cx - widest), static_cast<int>(cy - top), static_cast<int>(cx + widest + 1),
+                   static_cast<int>(cy + top + 1));
+    }
+    return;
+  }
+  ScreenRect drawn{kScreenWidth, kScreenHeight, 0, 0};
+  // Each row: the pixels within `inner` of the centre are fill, the rest of
+  // the span outline; only the part on the screen is written.
   for_each_row(cy, e, [&](std::int64_t y, std::int64_t, std::int64_t w, std::int64_t inner) {
-    if (inner >= 0) put_span(cx, -inner, inner, y, fill_color);
-    put_span(cx, -w, -std::max<std::int64_t>(inner + 1, 0) , y, outline_color);
-    put_span(cx, std::max<std::int64_t>(inner + 1, 0), w, y, outline_color);
+    const std::int64_t a = std::max<std::int64_t>(cx - w, 0), b = std::min<std::int64_t>(cx + w, kScreenWidth - 1);
+    if (a > b) return;
+    std::uint8_t* const row = pixels + y * kScreenWidth;
+    const std::int64_t f0 = inner >= 0 ? std::max<std::int64_t>(cx - inner, a) : b + 1;
+    const std::int64_t f1 = inner >= 0 ? std::min<std::int64_t>(cx + inner, b) : b;
+    if (f0 > f1) {
+      fill_run(row + a, b - a + 1, outline);
+    } else {
+      fill_run(row + a, f0 - a, outline);
+      fill_run(row + f0, f1 - f0 + 1, fill);
+      fill_run(row + f1 + 1, b - f1, outline);
+    }
+    drawn.x0 = std::min(drawn.x0, static_cast<int>(a));
+    drawn.x1 = std::max(drawn.x1, static_cast<int>(b) + 1);
+    drawn.y0 = std::min(drawn.y0, static_cast<int>(y));
+    drawn.y1 = static_cast<int>(y) + 1;
   });
+  if (!drawn.empty()) mark_changed(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
 }
 
 namespace {

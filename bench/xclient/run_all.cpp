@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +100,7 @@ struct Results {
   std::vector<double> map_ms, frame_ms, hwm_mib;
   Idle idle;
   Latency latency;
+  UnchangedKey unchanged;
   std::vector<Fall> falls;
   WholeGame game;
 };
@@ -141,6 +143,15 @@ void add_process_rows(Table& t, const Results& tr, const Results& base, const Se
         median(tr.latency.server_cpu_ms), median(base.latency.server_cpu_ms), "%.2f");
   t.add("  back (credits, space \xE2\x86\x92 menu), median, ms", median(tr.latency.back_ms), median(base.latency.back_ms),
         "%.2f");
+  if (!tr.latency.forward_ms.empty() && !base.latency.forward_ms.empty() && median(base.latency.forward_ms) > 0)
+    t.add("  key \xE2\x86\x92 screen against the bare SDL window's (goal \xE2\x89\xA4 1.2\xC3\x97)",
+          format("%.2f\xC3\x97", median(tr.latency.forward_ms) / median(base.latency.forward_ms)));
+  if (!tr.unchanged.pixels_sent.empty()) {
+    const std::string tries = std::to_string(tr.unchanged.pixels_sent.size());
+    t.add("a key that changes nothing (x at the menu): pixels sent to the X server, most of " + tries + " (goal 0)",
+          format("%.0f", *std::max_element(tr.unchanged.pixels_sent.begin(), tr.unchanged.pixels_sent.end())));
+    t.add("  CPU the program used per such key, median, ms", format("%.3f", median(tr.unchanged.program_cpu_ms)));
+  }
   if (tr.latency.failures + base.latency.failures > 0)
     t.add("  key presses that got no screen within 2 s", std::to_string(tr.latency.failures),
           std::to_string(base.latency.failures), "-");
@@ -205,13 +216,22 @@ std::vector<std::string> goals_plainly_missed(const Results& tr, const Results& 
   if (!tr.latency.forward_ms.empty() && median(tr.latency.forward_ms) > 20)
     missed.push_back("key \xE2\x86\x92 credits, median: " + format("%.1f ms", median(tr.latency.forward_ms)) + " (goal 2)");
   auto ratio_above = [&](const std::string& what, const std::vector<double>& ours, const std::vector<double>& theirs,
-                         double limit) {
+                         double goal, double limit) {
     if (ours.empty() || theirs.empty() || median(theirs) <= 0) return;
     const double ratio = median(ours) / median(theirs);
-    if (ratio > limit) missed.push_back(what + ": " + format("%.2f\xC3\x97", ratio) + " the baseline (goal 1.1\xC3\x97)");
+    if (ratio > limit)
+      missed.push_back(what + ": " + format("%.2f\xC3\x97", ratio) + " the baseline (goal " + format("%.1f\xC3\x97", goal) + ")");
   };
-  ratio_above("exec \xE2\x86\x92 first complete menu frame", tr.frame_ms, base.frame_ms, 2.0);
-  ratio_above("peak resident memory at the menu", tr.hwm_mib, base.hwm_mib, 1.5);
+  ratio_above("exec \xE2\x86\x92 first complete menu frame", tr.frame_ms, base.frame_ms, 1.1, 2.0);
+  ratio_above("peak resident memory at the menu", tr.hwm_mib, base.hwm_mib, 1.1, 1.5);
+  // Both programs' keys are timed by turns, so load reaches both alike;
+  // the X server's copy of a whole frame is most of either.
+  ratio_above("key \xE2\x86\x92 next screen", tr.latency.forward_ms, base.latency.forward_ms, 1.2, 2.5);
+  for (const double pixels : tr.unchanged.pixels_sent)
+    if (pixels > 0) {
+      missed.push_back("a key that changes nothing sent " + format("%.0f", pixels) + " pixels (goal 0)");
+      break;
+    }
   return missed;
 }
 
@@ -236,6 +256,8 @@ void write_samples(const std::string& path, const Results& tr, const Results& ba
     write_list(f, "key_back_ms", r->latency.back_ms);
     write_list(f, "key_program_cpu_ms", r->latency.program_cpu_ms);
     write_list(f, "key_server_cpu_ms", r->latency.server_cpu_ms);
+    write_list(f, "unchanged_key_pixels", r->unchanged.pixels_sent);
+    write_list(f, "unchanged_key_program_cpu_ms", r->unchanged.program_cpu_ms);
     for (const Fall& fall : r->falls) {
       write_list(f, "fall_intervals_ms", fall.intervals_ms);
       std::fprintf(f, "fall_total_ms: %.3f key_to_first_ms: %.3f\n", fall.total_ms, fall.key_to_first_ms);
@@ -300,6 +322,10 @@ int run(int argc, char** argv) {
       results.idle = session.idle(settings.idle_seconds);
       progress(program.name + ": key latency, " + std::to_string(settings.tries) + " tries");
       results.latency = session.key_latency(settings.tries);
+      if (&program == &trivola) {
+        progress(program.name + ": a key that changes nothing, " + std::to_string(settings.tries) + " tries");
+        results.unchanged = session.unchanged_key(XK_x, settings.tries);
+      }
     }
     if (&program == &trivola && run < settings.runs) {
       const auto fall = session.first_fall(error);
@@ -335,9 +361,12 @@ int run(int argc, char** argv) {
   Table table;
   add_process_rows(table, tr, base, settings);
   std::vector<LevelsRow> levels;
+  std::vector<std::string> missed = goals_plainly_missed(tr, base);
   if (settings.micro) {
     progress("microbenchmarks");
-    add_micro_rows(table, run_micro_bench(MICRO_BENCH_EXE, logs + "/micro_bench.log", settings.quick));
+    const std::vector<MicroResult> micro = run_micro_bench(MICRO_BENCH_EXE, logs + "/micro_bench.log", settings.quick);
+    add_micro_rows(table, micro);
+    for (std::string& m : micro_goals_plainly_missed(micro)) missed.push_back(std::move(m));
     progress("levels 2 and 3: thinking time, and every level's games");
     levels = run_levels_bench(LEVELS_BENCH_EXE, logs + "/levels_bench.log", settings.quick);
     add_levels_rows(table, levels);
@@ -348,7 +377,6 @@ int run(int argc, char** argv) {
                  settings.quick);
   }
   std::cout << table.render();
-  std::vector<std::string> missed = goals_plainly_missed(tr, base);
   // The levels' strength is the same on every machine, so a miss fails the
   // run; how long the slowest move thinks depends on the machine's load,
   // and only shows in the table.
