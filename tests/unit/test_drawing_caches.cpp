@@ -179,6 +179,49 @@ TEST(DiscRowsTest, EveryPairOfRadiiDrawsItsOwnRows) {
   }
 }
 
+// The box the drawing marks changed, and every pixel, where a disc just
+// fits the screen or just does not, at each of its four edges.
+TEST(DiscRowsTest, DiscsAtTheEdgesSetTheirPixelsAndMarkTheirBox) {
+  struct Disc {
+    const char* what;
+    int cx, cy, rx, ry;
+  };
+  const Disc discs[] = {
+      {"inside", 320, 240, 23, 23},
+      {"touching the left edge", 23, 100, 23, 23},
+      {"one over the left edge", 22, 100, 23, 23},
+      {"touching the right edge", 639 - 21, 100, 21, 21},
+      {"one over the right edge", 640 - 21, 100, 21, 21},
+      {"touching the top", 300, 9, 5, 9},
+      {"one over the top", 300, 8, 5, 9},
+      {"touching the bottom", 300, 479 - 9, 5, 9},
+      {"one over the bottom", 300, 480 - 9, 5, 9},
+      {"the bottom right corner, one over", 640 - 23, 480 - 23, 23, 23},
+      {"a point", 0, 0, 0, 0},
+      {"a flat one", 100, 479, 40, 0},
+  };
+  for (const Disc& d : discs) {
+    const Framebuffer want = ellipse_by_pixels(d.cx, d.cy, d.rx, d.ry, 10, 12);
+    // The box of the disc's pixels on the screen.
+    ScreenRect box{kScreenWidth, kScreenHeight, 0, 0};
+    const long long a = (2LL * d.ry + 1) * (2LL * d.ry + 1), b = (2LL * d.rx + 1) * (2LL * d.rx + 1);
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const long long dx = x - d.cx, dy = y - d.cy;
+        if (4 * dx * dx * a + 4 * dy * dy * b <= a * b)
+          box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+      }
+    fill_with_pattern();
+    clear_changed();
+    draw_filled_ellipse(d.cx, d.cy, d.rx, d.ry, 10, 12);
+    EXPECT_TRUE(framebuffer() == want) << d.what;
+    const ScreenRect& changed = changed_rect();
+    EXPECT_EQ((std::vector{changed.x0, changed.y0, changed.x1, changed.y1}),
+              (std::vector{box.x0, box.y0, box.x1, box.y1}))
+        << d.what;
+  }
+}
+
 // The part of a box the shown frame lacks, against a frame kept here as
 // what a backend shows.
 TEST(ShownChangesTest, OnlyThePixelsThatDifferFromTheShownFrameAreLeft) {
