@@ -22,10 +22,20 @@ ScreenRect unshown_part(const Framebuffer& fb, const ScreenRect& box, Shown&& sh
   ScreenRect out{box.x1, box.y1, box.x0, box.y0};
   for (int y = box.y0; y < box.y1; ++y) {
     const std::uint8_t* row = fb.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    // Eight at a time where all are shown: no early exit among them, so
+    // the compiler can lay them out side by side.
+    constexpr int kStride = 8;
+    auto all_shown = [&](int x) {
+      bool all = true;
+      for (int k = 0; k < kStride; ++k) all &= shown(x + k, y, row[x + k]);
+      return all;
+    };
     int first = box.x0;
+    while (first + kStride <= box.x1 && all_shown(first)) first += kStride;
     while (first < box.x1 && shown(first, y, row[first])) ++first;
     if (first == box.x1) continue;
     int last = box.x1 - 1;
+    while (last - kStride >= first && all_shown(last - kStride + 1)) last -= kStride;
     while (last > first && shown(last, y, row[last])) --last;
     out.x0 = std::min(out.x0, first);
     out.x1 = std::max(out.x1, last + 1);

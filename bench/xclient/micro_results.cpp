@@ -37,6 +37,7 @@ constexpr Figure kFigures[] = {
     {"BM_Present/whole_frame", "present, whole frame changed"},
     {"BM_Present/one_disc", "present, one disc changed"},
     {"BM_Present/nothing_changed", "present, nothing changed"},
+    {"BM_Present/redrawn_as_it_was", "present, the whole screen drawn again as it was (a key that changes nothing)"},
     {"BM_SharpScale/whole_frame", "full-screen mixing at a fractional scale, whole frame"},
     {"BM_SharpScale/one_disc", "full-screen mixing at a fractional scale, one disc"},
 };

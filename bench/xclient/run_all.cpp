@@ -105,6 +105,23 @@ struct Results {
   WholeGame game;
 };
 
+// Full screen on a 1920x1080 screen: trivola4's keys and the bare SDL
+// window's, drawn over the whole screen, by turns.
+struct FullScreen {
+  Latency trivola, baseline;
+  UnchangedKey unchanged;
+};
+
+constexpr int kFullWidth = 1920, kFullHeight = 1080;
+
+void append(Latency& to, const Latency& from) {
+  to.forward_ms.insert(to.forward_ms.end(), from.forward_ms.begin(), from.forward_ms.end());
+  to.back_ms.insert(to.back_ms.end(), from.back_ms.begin(), from.back_ms.end());
+  to.program_cpu_ms.insert(to.program_cpu_ms.end(), from.program_cpu_ms.begin(), from.program_cpu_ms.end());
+  to.server_cpu_ms.insert(to.server_cpu_ms.end(), from.server_cpu_ms.begin(), from.server_cpu_ms.end());
+  to.failures += from.failures;
+}
+
 std::vector<double> collect(const std::vector<Fall>& falls, const std::function<double(const Fall&)>& f) {
   std::vector<double> out;
   for (const Fall& fall : falls) out.push_back(f(fall));
@@ -235,6 +252,44 @@ std::vector<std::string> goals_plainly_missed(const Results& tr, const Results& 
   return missed;
 }
 
+void add_full_screen_rows(Table& t, const FullScreen& fs) {
+  if (fs.trivola.forward_ms.empty() || fs.baseline.forward_ms.empty()) {
+    t.add("full screen 1920x1080", "not measured");
+    return;
+  }
+  const std::string n = std::to_string(fs.trivola.forward_ms.size());
+  t.add("full screen 1920x1080: key \xE2\x86\x92 next screen, median of " + n + ", ms",
+        median(fs.trivola.forward_ms), median(fs.baseline.forward_ms), "%.2f");
+  t.add("  CPU the program used per key, median, ms", median(fs.trivola.program_cpu_ms),
+        median(fs.baseline.program_cpu_ms), "%.2f");
+  t.add("  key \xE2\x86\x92 screen against the bare SDL window's (goal \xE2\x89\xA4 1.5\xC3\x97)",
+        format("%.2f\xC3\x97", median(fs.trivola.forward_ms) / median(fs.baseline.forward_ms)));
+  if (!fs.unchanged.pixels_sent.empty()) {
+    t.add("  a key that changes nothing: pixels sent, most of " + std::to_string(fs.unchanged.pixels_sent.size()) + " (goal 0)",
+          format("%.0f", *std::max_element(fs.unchanged.pixels_sent.begin(), fs.unchanged.pixels_sent.end())));
+    t.add("  CPU the program used per such key, median, ms", format("%.3f", median(fs.unchanged.program_cpu_ms)));
+  }
+  if (fs.trivola.failures + fs.baseline.failures > 0)
+    t.add("  key presses that got no screen within 2 s", std::to_string(fs.trivola.failures),
+          std::to_string(fs.baseline.failures), "-");
+}
+
+std::vector<std::string> full_screen_goals_plainly_missed(const FullScreen& fs) {
+  std::vector<std::string> missed;
+  if (fs.trivola.failures > 0) missed.push_back("full screen: key presses that got no screen within 2 s: " + std::to_string(fs.trivola.failures));
+  if (!fs.trivola.forward_ms.empty() && !fs.baseline.forward_ms.empty()) {
+    const double ratio = median(fs.trivola.forward_ms) / median(fs.baseline.forward_ms);
+    // As in the window, by turns; twice the goal is more than load gives.
+    if (ratio > 3.0) missed.push_back("full screen: key \xE2\x86\x92 next screen " + format("%.2f\xC3\x97", ratio) + " the baseline (goal 1.5\xC3\x97)");
+  }
+  for (const double pixels : fs.unchanged.pixels_sent)
+    if (pixels > 0) {
+      missed.push_back("full screen: a key that changes nothing sent " + format("%.0f", pixels) + " pixels (goal 0)");
+      break;
+    }
+  return missed;
+}
+
 void write_list(std::FILE* f, const char* name, const std::vector<double>& v) {
   std::fprintf(f, "%s:", name);
   for (double x : v) std::fprintf(f, " %.3f", x);
@@ -357,11 +412,47 @@ int run(int argc, char** argv) {
   watch.close();
   server.stop();
 
+  FullScreen full;
+  {
+    test::XvfbServer full_server;
+    ScreenWatch full_watch;
+    if (!full_server.start(error, kFullWidth, kFullHeight, 24, logs + "/xvfb-full.log") ||
+        !full_watch.open(full_server.display(), error))
+      fail("full screen: " + error);
+    ProgramSpec trivola_full{"trivola4-full", {TRIVOLA_EXE, "--fullscreen"},
+                             full_screen_picture(*menu, kFullWidth, kFullHeight),
+                             full_screen_picture(*credits, kFullWidth, kFullHeight), XK_p, XK_space};
+    ProgramSpec baseline_full{"baseline-full",
+                              {BASELINE_EXE, "--full-screen", std::to_string(kFullWidth), std::to_string(kFullHeight)},
+                              solid_picture(kFullWidth, kFullHeight, 0x0000AA),
+                              solid_picture(kFullWidth, kFullHeight, 0xAAAAAA), XK_p, XK_space};
+    const int rounds = settings.quick ? 1 : 3;
+    for (int round = 0; round < rounds; ++round) {
+      progress("full screen 1920x1080, round " + std::to_string(round + 1) + " of " + std::to_string(rounds));
+      for (const ProgramSpec* program : {&trivola_full, &baseline_full}) {
+        Session session(full_watch, *program, logs + "/" + program->name + ".log", full_server);
+        if (!session.start(error)) fail("full screen: " + error);
+        const Latency l = session.key_latency(settings.tries);
+        append(program == &trivola_full ? full.trivola : full.baseline, l);
+        if (program == &trivola_full) {
+          const UnchangedKey u = session.unchanged_key(XK_x, settings.tries);
+          full.unchanged.pixels_sent.insert(full.unchanged.pixels_sent.end(), u.pixels_sent.begin(), u.pixels_sent.end());
+          full.unchanged.program_cpu_ms.insert(full.unchanged.program_cpu_ms.end(), u.program_cpu_ms.begin(),
+                                               u.program_cpu_ms.end());
+        }
+      }
+    }
+    full_watch.close();
+    full_server.stop();
+  }
+
   write_samples(logs + "/samples.txt", tr, base);
   Table table;
   add_process_rows(table, tr, base, settings);
+  add_full_screen_rows(table, full);
   std::vector<LevelsRow> levels;
   std::vector<std::string> missed = goals_plainly_missed(tr, base);
+  for (std::string& m : full_screen_goals_plainly_missed(full)) missed.push_back(std::move(m));
   if (settings.micro) {
     progress("microbenchmarks");
     const std::vector<MicroResult> micro = run_micro_bench(MICRO_BENCH_EXE, logs + "/micro_bench.log", settings.quick);

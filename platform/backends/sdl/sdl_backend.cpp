@@ -360,6 +360,18 @@ ScreenRect SdlBackend::unshown_part(const SDL_Surface* surface, const PictureFit
   update_colors(surface->format);
   const int bytes = surface->format->BytesPerPixel;
   const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+  if (fit.whole() && bytes == 4) {
+    // The common window: each picture pixel a square of 32-bit pixels.
+    const int scale = fit.enlarge;
+    const PixelColors& colors = colors_;
+    const std::ptrdiff_t pitch = surface->pitch;
+    const std::uint8_t* const corner = pixels + static_cast<std::ptrdiff_t>(fit.y) * pitch + static_cast<std::ptrdiff_t>(fit.x) * 4;
+    return trivola::unshown_part(*frame_, box, [&](int x, int y, std::uint8_t index) {
+      std::uint32_t have;
+      std::memcpy(&have, corner + static_cast<std::ptrdiff_t>(y) * scale * pitch + static_cast<std::ptrdiff_t>(x) * scale * 4, 4);
+      return have == colors[index & 15];
+    });
+  }
   const long long w = fit.width, h = fit.height;
   std::array<std::ptrdiff_t, kScreenWidth> column{};
   for (int x = box.x0; x < box.x1; ++x)
