@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/framebuffer.h"
@@ -17,13 +16,11 @@ namespace trivola {
 
 namespace {
 
-// A run of framebuffer bytes: its first offset in the low 19 bits (the
-// screen has 307 200 pixels), its length in the high 13. A run may go on
-// from the end of one row to the start of the next: memory does.
+// A run of framebuffer bytes within one row: its first offset in the low
+// 19 bits (the screen has 307 200 pixels), its length in the high 13.
 using Run = std::uint32_t;
 constexpr int kOffsetBits = 19;
-constexpr std::uint32_t kLongestRun = (1u << (32 - kOffsetBits)) - 1;
-static_assert(kScreenWidth * kScreenHeight <= (1 << kOffsetBits));
+static_assert(kScreenWidth * kScreenHeight <= (1 << kOffsetBits) && kScreenWidth < (1 << (32 - kOffsetBits)));
 
 struct StrokedText {
   std::vector<Run> runs;
@@ -34,11 +31,27 @@ struct StrokedText {
 // start afresh past this many runs (256 KiB) rather than grow without end.
 constexpr std::size_t kMostRuns = 65536;
 
+struct Kept {
+  std::uint64_t hash;
+  std::string key;
+  StrokedText text;
+};
+
+// A list searched by hash, not a hash map: a few dozen texts, and a small
+// program in the browser, whose every byte is loaded on a first visit.
 struct TextCache {
-  std::unordered_map<std::string, StrokedText> texts;
+  std::vector<Kept> texts;
   std::size_t runs = 0;
   std::vector<std::uint32_t> scratch;
+  std::vector<std::uint8_t> mask;
 };
+
+// FNV-1a, 64 bits.
+std::uint64_t hash_of(const std::string& key) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return h;
+}
 
 TextCache& cache() {
   static TextCache c;
@@ -52,27 +65,42 @@ std::string key_of(int x, int y, const char* text, int face, int size) {
   return key;
 }
 
-StrokedText stroke(int x, int y, const char* text, int face, int size, std::vector<std::uint32_t>& pixels) {
+StrokedText stroke(int x, int y, const char* text, int face, int size, TextCache& c) {
+  std::vector<std::uint32_t>& pixels = c.scratch;
   pixels.clear();
   stroke_text_pixels(x, y, text, face, size, pixels);
-  std::sort(pixels.begin(), pixels.end());
-  pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
   StrokedText out;
-  out.box = ScreenRect{kScreenWidth, kScreenHeight, 0, 0};
-  for (std::size_t i = 0; i < pixels.size();) {
-    std::size_t j = i + 1;
-    while (j < pixels.size() && pixels[j] == pixels[j - 1] + 1 && j - i < kLongestRun) ++j;
-    out.runs.push_back(pixels[i] | static_cast<std::uint32_t>(j - i) << kOffsetBits);
-    i = j;
-  }
+  if (pixels.empty()) return out;
+  ScreenRect& box = out.box;
+  box = ScreenRect{kScreenWidth, kScreenHeight, 0, 0};
   for (const std::uint32_t p : pixels) {
     const int px = static_cast<int>(p % kScreenWidth), py = static_cast<int>(p / kScreenWidth);
-    out.box.x0 = std::min(out.box.x0, px);
-    out.box.x1 = std::max(out.box.x1, px + 1);
-    out.box.y0 = std::min(out.box.y0, py);
-    out.box.y1 = std::max(out.box.y1, py + 1);
+    box.x0 = std::min(box.x0, px);
+    box.x1 = std::max(box.x1, px + 1);
+    box.y0 = std::min(box.y0, py);
+    box.y1 = std::max(box.y1, py + 1);
   }
-  if (out.box.empty()) out.box = ScreenRect{};
+  // The pixels marked in a mask of the box, then read back row by row as
+  // runs: in order, each once, however often the strokes crossed them.
+  const auto width = static_cast<std::size_t>(box.x1 - box.x0), height = static_cast<std::size_t>(box.y1 - box.y0);
+  c.mask.assign(width * height, 0);
+  for (const std::uint32_t p : pixels)
+    c.mask[(p / kScreenWidth - static_cast<std::size_t>(box.y0)) * width + p % kScreenWidth - static_cast<std::size_t>(box.x0)] = 1;
+  for (std::size_t row = 0; row < height; ++row) {
+    const std::uint8_t* marks = c.mask.data() + row * width;
+    const std::uint32_t first = static_cast<std::uint32_t>((static_cast<std::size_t>(box.y0) + row) * kScreenWidth) +
+                                static_cast<std::uint32_t>(box.x0);
+    for (std::size_t i = 0; i < width;) {
+      if (!marks[i]) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i + 1;
+      while (j < width && marks[j]) ++j;
+      out.runs.push_back((first + static_cast<std::uint32_t>(i)) | static_cast<std::uint32_t>(j - i) << kOffsetBits);
+      i = j;
+    }
+  }
   return out;
 }
 
@@ -97,11 +125,13 @@ void draw_stroke_text(int x, int y, const char* text, int face, int size, int co
   if (!text) return;
   TextCache& c = cache();
   std::string key = key_of(x, y, text, face, size);
-  if (const auto found = c.texts.find(key); found != c.texts.end()) {
-    lay(found->second, color);
-    return;
-  }
-  StrokedText stroked = stroke(x, y, text, face, size, c.scratch);
+  const std::uint64_t hash = hash_of(key);
+  for (const Kept& kept : c.texts)
+    if (kept.hash == hash && kept.key == key) {
+      lay(kept.text, color);
+      return;
+    }
+  StrokedText stroked = stroke(x, y, text, face, size, c);
   if (c.runs + stroked.runs.size() > kMostRuns) {
     c.texts.clear();
     c.runs = 0;
@@ -109,7 +139,7 @@ void draw_stroke_text(int x, int y, const char* text, int face, int size, int co
   lay(stroked, color);
   if (stroked.runs.size() <= kMostRuns) {
     c.runs += stroked.runs.size();
-    c.texts.emplace(std::move(key), std::move(stroked));
+    c.texts.push_back(Kept{hash, std::move(key), std::move(stroked)});
   }
 }
 

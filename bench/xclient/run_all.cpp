@@ -241,9 +241,10 @@ std::vector<std::string> goals_plainly_missed(const Results& tr, const Results& 
   };
   ratio_above("exec \xE2\x86\x92 first complete menu frame", tr.frame_ms, base.frame_ms, 1.1, 2.0);
   ratio_above("peak resident memory at the menu", tr.hwm_mib, base.hwm_mib, 1.1, 1.5);
-  // Both programs' keys are timed by turns, so load reaches both alike;
-  // the X server's copy of a whole frame is most of either.
-  ratio_above("key \xE2\x86\x92 next screen", tr.latency.forward_ms, base.latency.forward_ms, 1.2, 2.5);
+  // The two programs' keys are timed one program after the other, a few
+  // seconds apart, and a quick run has 8 of each: over 8 runs of the quick
+  // mode on this loaded machine the ratio went from 1.5 to 3.3.
+  ratio_above("key \xE2\x86\x92 next screen", tr.latency.forward_ms, base.latency.forward_ms, 1.2, 4.0);
   for (const double pixels : tr.unchanged.pixels_sent)
     if (pixels > 0) {
       missed.push_back("a key that changes nothing sent " + format("%.0f", pixels) + " pixels (goal 0)");
@@ -279,8 +280,9 @@ std::vector<std::string> full_screen_goals_plainly_missed(const FullScreen& fs) 
   if (fs.trivola.failures > 0) missed.push_back("full screen: key presses that got no screen within 2 s: " + std::to_string(fs.trivola.failures));
   if (!fs.trivola.forward_ms.empty() && !fs.baseline.forward_ms.empty()) {
     const double ratio = median(fs.trivola.forward_ms) / median(fs.baseline.forward_ms);
-    // As in the window, by turns; twice the goal is more than load gives.
-    if (ratio > 3.0) missed.push_back("full screen: key \xE2\x86\x92 next screen " + format("%.2f\xC3\x97", ratio) + " the baseline (goal 1.5\xC3\x97)");
+    // By turns, rounds of each program in alternation. Converting every
+    // pixel twice, as the scaler once did, gave 4.1.
+    if (ratio > 3.5) missed.push_back("full screen: key \xE2\x86\x92 next screen " + format("%.2f\xC3\x97", ratio) + " the baseline (goal 1.5\xC3\x97)");
   }
   for (const double pixels : fs.unchanged.pixels_sent)
     if (pixels > 0) {
