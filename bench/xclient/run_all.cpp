@@ -242,8 +242,8 @@ std::vector<std::string> goals_plainly_missed(const Results& tr, const Results& 
   ratio_above("exec \xE2\x86\x92 first complete menu frame", tr.frame_ms, base.frame_ms, 1.1, 2.0);
   ratio_above("peak resident memory at the menu", tr.hwm_mib, base.hwm_mib, 1.1, 1.5);
   // The two programs' keys are timed one program after the other, a few
-  // seconds apart, and a quick run has 8 of each: over 8 runs of the quick
-  // mode on this loaded machine the ratio went from 1.5 to 3.3.
+  // seconds apart, and a quick run has 8 of each: on a loaded machine one
+  // quick run gave 3.3 where a full one gave 1.6.
   ratio_above("key \xE2\x86\x92 next screen", tr.latency.forward_ms, base.latency.forward_ms, 1.2, 4.0);
   for (const double pixels : tr.unchanged.pixels_sent)
     if (pixels > 0) {
