@@ -466,8 +466,9 @@ int run(int argc, char** argv) {
   }
   if (settings.web) {
     progress("the browser version, in headless Chromium");
-    add_web_rows(table, WebBench{NODE_EXE, WEB_BENCH_SCRIPT, WEB_SITE_DIR, TRIVOLA_EXE}, logs + "/web_bench.log",
-                 settings.quick);
+    for (std::string& m : add_web_rows(table, WebBench{NODE_EXE, WEB_BENCH_SCRIPT, WEB_SITE_DIR, TRIVOLA_EXE},
+                                       logs + "/web_bench.log", settings.quick))
+      missed.push_back(std::move(m));
   }
   std::cout << table.render();
   // The levels' strength is the same on every machine, so a miss fails the
