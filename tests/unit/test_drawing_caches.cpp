@@ -255,6 +255,32 @@ TEST(ShownChangesTest, OnlyThePixelsThatDifferFromTheShownFrameAreLeft) {
     for (const auto& [x, y] : c.changed) put_pixel(x, y, get_pixel(x, y) ^ 8);
     EXPECT_EQ(unshown(c.box), c.left) << c.what;
   }
+  // A new screen: however much of it is compared, no pixel that differs
+  // is left out.
+  struct Screen {
+    const char* what;
+    int every;  // one pixel in this many changed
+    ScreenRect box;
+  };
+  const Screen screens[] = {{"every pixel", 1, kWholeScreen},
+                            {"every third pixel", 3, kWholeScreen},
+                            {"one in 97", 97, kWholeScreen},
+                            {"one in 997", 997, ScreenRect{30, 40, 600, 300}}};
+  for (const Screen& c : screens) {
+    framebuffer() = shown;
+    ScreenRect want{kScreenWidth, kScreenHeight, 0, 0};
+    for (int i = 0; i < kScreenWidth * kScreenHeight; i += c.every) {
+      const int x = i % kScreenWidth, y = i / kScreenWidth;
+      put_pixel(x, y, get_pixel(x, y) ^ 8);
+      if (x >= c.box.x0 && x < c.box.x1 && y >= c.box.y0 && y < c.box.y1)
+        want = {std::min(want.x0, x), std::min(want.y0, y), std::max(want.x1, x + 1), std::max(want.y1, y + 1)};
+    }
+    const std::vector<int> left = unshown(c.box);
+    const ScreenRect got{left[0], left[1], left[2], left[3]};
+    EXPECT_TRUE(got.x0 <= want.x0 && got.y0 <= want.y0 && got.x1 >= want.x1 && got.y1 >= want.y1 &&
+                got.x0 >= c.box.x0 && got.y0 >= c.box.y0 && got.x1 <= c.box.x1 && got.y1 <= c.box.y1)
+        << c.what;
+  }
 }
 
 }  // namespace
