@@ -132,9 +132,7 @@ void SharpScaler::row(const Framebuffer& picture, int y, int x0, int x1, std::ui
   const bool two_rows = rows_.first[static_cast<std::size_t>(y) + 1] - rows_.first[static_cast<std::size_t>(y)] == 2;
   const int first = column_[static_cast<std::size_t>(x0)].index;
   const int last = std::min(kScreenWidth - 1, column_[static_cast<std::size_t>(x1 - 1)].index + 1);
-  // One more than a row: the column after the last one used is read (and
-  // weighted 0) where an output pixel lies wholly in the last.
-  std::uint32_t line[kScreenWidth + 1];
+  std::uint32_t line[kScreenWidth];
   const std::uint8_t* top = picture.data() + static_cast<std::size_t>(ry[0].index) * kScreenWidth;
   if (!two_rows) {
     for (int i = first; i <= last; ++i) line[i] = kVgaPalette[top[i] & 15];
@@ -152,12 +150,9 @@ void SharpScaler::row(const Framebuffer& picture, int y, int x0, int x1, std::ui
       for (int i = first; i <= last; ++i) line[i] = pairs[((top[i] & 15) << 4) | (bottom[i] & 15)];
     }
   }
-  line[last + 1] = 0;
-  // Mixed with weight 256, a colour is itself exactly: no branch on which
-  // pixels straddle an edge, whose pattern follows the scale, not a rhythm
-  // a processor guesses.
   const Tap* c = column_.data() + x0;
-  for (int x = x0; x < x1; ++x, ++c) *out++ = mix(line[c->index], line[c->index + 1], c->weight);
+  for (int x = x0; x < x1; ++x, ++c)
+    *out++ = c->weight == 256 ? line[c->index] : mix(line[c->index], line[c->index + 1], c->weight);
 }
 
 // Any fit, a reduction too, where an output pixel may cover many picture pixels.
