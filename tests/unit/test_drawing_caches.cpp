@@ -179,6 +179,28 @@ TEST(DiscRowsTest, EveryPairOfRadiiDrawsItsOwnRows) {
   }
 }
 
+// Through the graphics calls, as the board draws a piece over a hole and
+// takes it back: the fill style and the colour changed between two discs
+// at the same place.
+TEST(DiscRowsTest, TheDrawingStateChangedBetweenTwoDiscsIsDrawn) {
+  test::ScriptedRun run;
+  struct Step {
+    int pattern, fill, outline, radius;
+  };
+  const Step steps[] = {{1, 15, 15, 21}, {1, 9, 15, 21}, {0, 9, 6, 21}, {1, 0, 6, 23}, {1, 9, 1, 23}, {1, 15, 15, 21}};
+  for (const Step& s : steps) {
+    const Framebuffer want = ellipse_by_pixels(200, 200, s.radius, s.radius, s.pattern == 0 ? 0 : s.fill, s.outline);
+    fill_with_pattern();
+    setfillstyle(s.pattern, s.fill);
+    setcolor(s.outline);
+    fillellipse(200, 200, s.radius, s.radius);
+    EXPECT_TRUE(framebuffer() == want) << "pattern " << s.pattern << " fill " << s.fill << " outline " << s.outline;
+    fill_with_pattern();
+    pieslice(200, 200, 0, 360, s.radius);
+    EXPECT_TRUE(framebuffer() == want) << "the same as a whole sector";
+  }
+}
+
 // The box the drawing marks changed, and every pixel, where a disc just
 // fits the screen or just does not, at each of its four edges.
 TEST(DiscRowsTest, DiscsAtTheEdgesSetTheirPixelsAndMarkTheirBox) {
