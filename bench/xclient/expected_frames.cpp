@@ -2,7 +2,7 @@
 // KeyPress, a name of the platform's, as a macro.
 #include "support/headless_screen.h"
 
-#include "platform/sharp_scaler.h"
+#include "platform/presentation/sharp_scaler.h"
 #include "xclient/expected_frames.h"
 
 namespace trivola::bench {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "platform/graphics.h"
-#include "platform/shapes.h"
-#include "platform/shown_changes.h"
-#include "platform/stroke_font.h"
+#include "platform/drawing/shapes.h"
+#include "platform/presentation/shown_changes.h"
+#include "platform/drawing/stroke_font.h"
 #include "support/scripted_run.h"
 
 namespace trivola {

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "platform/backends/web/browser_keys.h"
-#include "platform/palette_scaler.h"
+#include "platform/presentation/palette_scaler.h"
 #include "platform/pointer.h"
-#include "platform/shown_changes.h"
+#include "platform/presentation/shown_changes.h"
 
 namespace trivola {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/stroke_font.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/drawing/stroke_font.h"
 
 namespace trivola {
 

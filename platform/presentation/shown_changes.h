@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola {
 

@@ -1,4 +1,4 @@
-#include "platform/stroke_font.h"
+#include "platform/drawing/stroke_font.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/embedded_fonts.h"
-#include "platform/framebuffer.h"
-#include "platform/line_pixels.h"
+#include "platform/drawing/embedded_fonts.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/drawing/line_pixels.h"
 
 namespace trivola {
 

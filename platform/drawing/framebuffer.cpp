@@ -1,6 +1,6 @@
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
-#include "platform/line_pixels.h"
+#include "platform/drawing/line_pixels.h"
 
 #include <algorithm>
 #include <cmath>
