@@ -19,9 +19,11 @@ namespace trivola {
 // costs as much as its unchanged pixels at its two ends.
 //
 // A box that plainly changed (a new screen) is given back as it is, after
-// a look at one pixel in 16 of every 8th row: comparing it whole would cost
-// as much as converting it, for a box hardly smaller. Sending more than
-// differs is never wrong; only a box that may be the same is compared.
+// a look at one pixel in 16 of every 8th row: where more than one in 32 of
+// those differs, comparing it whole would cost as much as converting it,
+// for a box hardly smaller (the credits after the menu: both mostly black,
+// their texts apart). Sending more than differs is never wrong; only a box
+// that may be the same is compared.
 template <typename Shown>
 ScreenRect unshown_part(const Framebuffer& fb, const ScreenRect& box, Shown&& shown) {
   if (box.empty()) return ScreenRect{};
@@ -30,7 +32,7 @@ ScreenRect unshown_part(const Framebuffer& fb, const ScreenRect& box, Shown&& sh
     const std::uint8_t* row = fb.data() + static_cast<std::size_t>(y) * kScreenWidth;
     for (int x = box.x0; x < box.x1; x += 16, ++looked) differ += shown(x, y, row[x]) ? 0 : 1;
   }
-  if (differ * 8 > looked) return box;
+  if (differ * 32 > looked) return box;
   ScreenRect out{box.x1, box.y1, box.x0, box.y0};
   for (int y = box.y0; y < box.y1; ++y) {
     const std::uint8_t* row = fb.data() + static_cast<std::size_t>(y) * kScreenWidth;
