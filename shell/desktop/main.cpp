@@ -7,7 +7,7 @@
 #include "platform/run.h"
 #include "platform/standard_streams.h"
 #include "platform/backends/sdl/sdl_backend.h"
-#include "game/extras.h"
+#include "game/modes.h"
 #include "game/menu_loop.h"
 #include "shell/desktop/key_file.h"
 #include "shell/desktop/options.h"

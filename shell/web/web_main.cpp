@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "game/extras.h"
+#include "game/modes.h"
 #include "game/menu_loop.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/escape.h"

@@ -94,12 +94,14 @@ LaidOutText result_line_layout(int stat, int colour) {
   }
 }
 
-// The legend's two names, and the winners', are the only texts that change.
+// The legend's two names, and the winners', are the only texts that change;
+// the names stand centred under their discs, clear of the board, and the
+// one of the player to move is white.
 const std::vector<LaidOutText>& two_player_board_layout() {
   static const std::vector<LaidOutText> board = [] {
     std::vector<LaidOutText> b = kBoard;
-    b[3].text = "Jugador 1";
-    b[4].text = "Jugador 2";
+    b[3] = {9, 240, kTriplex, 2, 15, "Jugador 1"};
+    b[4] = {9, 170, kTriplex, 2, 7, "Jugador 2"};
     return b;
   }();
   return board;

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/extras.h"
+#include "game/modes.h"
 #include "platform/backend.h"
 #include "platform/framebuffer.h"
 

@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "game/board.h"
-#include "game/extras.h"
+#include "game/modes.h"
 #include "game/lines.h"
 #include "game/search.h"
 #include "platform/framebuffer.h"
 #include "platform/test_hooks.h"
 #include "screens/board_geometry.h"
+#include "screens/screens.h"
 #include "support/board_text.h"
 #include "support/checked_run.h"
 #include "support/scripted_run.h"
@@ -101,7 +102,7 @@ TEST_P(KeysEndTheSame, ScreenBoardAndDrawingState) {
   EXPECT_EQ(a.state.fill_color, b.state.fill_color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extras, KeysEndTheSame, ::testing::ValuesIn(kSameEnds), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Modes, KeysEndTheSame, ::testing::ValuesIn(kSameEnds), [](const auto& info) {
   std::string name;
   for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return name;
@@ -155,7 +156,7 @@ TEST_P(Hint, LightsTheLabelOfLevel3sColumn) {
   EXPECT_EQ(with.state.color, without.state.color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extras, Hint, ::testing::ValuesIn(kHints), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Modes, Hint, ::testing::ValuesIn(kHints), [](const auto& info) {
   std::string name;
   for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return name;
@@ -230,7 +231,7 @@ TEST_P(Level, WinsWithItsFour) {
   EXPECT_EQ(test::result_line_problem(2, 1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Extras, Level, ::testing::Values(2, 3),
+INSTANTIATE_TEST_SUITE_P(Modes, Level, ::testing::Values(2, 3),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
 }  // namespace
