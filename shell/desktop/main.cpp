@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   if (!parsed.ok) return refuse(parsed.error, trivola::kHelpHint);
   const trivola::Options& o = parsed.options;
   if (o.help) {
-    std::fputs(trivola::help_text(), stdout);
+    std::fputs(trivola::help_text().c_str(), stdout);
     return trivola::status_after_output(0);
   }
   if (o.version) {
@@ -60,6 +60,6 @@ int main(int argc, char** argv) {
     };
   }
   trivola::configure_platform(std::move(config));
-  trivola::choose_game_mode({o.players, o.level, o.assist});
+  trivola::choose_game_mode(o.mode);
   trivola::finish(trivola::main());
 }

@@ -5,6 +5,7 @@
 // drop as the original computer does, and end the game with their four.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include "game/modes.h"
 #include "game/lines.h"
 #include "game/search.h"
+#include "platform/click_regions.h"
+#include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/test_hooks.h"
 #include "screens/board_geometry.h"
@@ -83,6 +86,23 @@ const SameEnd kSameEnds[] = {
     {"two players: undo takes back one move", kTwoAssist, "j F4 F3 u", "j F4"},
     {"two players: undo to the empty board", kTwoAssist, "j F4 F3 u u u", "j"},
     {"two players: after an undo the same side moves again", kTwoAssist, "j F4 u F3", "j F3"},
+    // Undo at the result line: the game goes on as if the moves had never
+    // been played (level 3 answers the same whatever the clock says).
+    {"undo after a forfeit", kAssist, "j F4 F8 u", "j"},
+    {"undo after a forfeit at once", kAssist, "j F8 Backspace", "j"},
+    {"undo after the human's four takes back that move alone", kAssist, "j F2 F5 F7 F3 F5 F3 F5 F4 u",
+     "j F2 F5 F7 F3 F5 F3 F5"},
+    {"undo after the computer's four", kAssist, "j F2 F2 F5 F6 F2 F4 Backspace", "j F2 F2 F5 F6 F2"},
+    {"after undo at the result line the game goes on", kAssistLevel3, "j F4 F8 U F3 F3", "j F3 F3"},
+    {"undo at the result line, then once more in the game", kAssist, "j F4 F3 F8 u u", "j"},
+    {"two players: undo after white's four", kTwoAssist, "j F4 F4 F5 F5 F6 F6 F7 u", "j F4 F4 F5 F5 F6 F6"},
+    {"two players: undo after blue's forfeit, and play on", kTwoAssist, "j F4 F8 u F3", "j F3"},
+    // Any other key at the result line still brings the menu back.
+    {"with assist another key at the result line is any key", kAssist, "j F4 F8 h", ""},
+    {"an extended key at the result line is any key", kAssist, "j F4 F8 Up", ""},
+    {"without assist U at the result line is any key", {1, 3, false}, "j F4 F8 u", ""},
+    {"two players without assist U at the result line is any key", {2, 1, false}, "j F8 Backspace", ""},
+    {"the original game's result line takes U as any key", {}, "j F8 u", ""},
     // Keys that must do nothing.
     {"without assist H and U do nothing", {1, 3, false}, "j F4 h u Backspace H U", "j F4"},
     {"two players without assist H and U do nothing", {2, 1, false}, "j F4 h u", "j F4"},
@@ -107,6 +127,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, KeysEndTheSame, ::testing::ValuesIn(kSameEnds), 
   for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return name;
 });
+
+// The game that goes on after an undo at the result line takes clicks as a
+// game does: a column is its key again, and a click off the board nothing.
+TEST(UndoAtTheResultLine, GivesTheBoardsClicksBack) {
+  for (const GameMode& mode : {kAssist, kTwoAssist}) {
+    const End end = play("j F4 F8 u", mode);
+    const auto column = click_region_at(hole_x(3), hole_y(5));
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->scan, kF1 + 3);
+    EXPECT_FALSE(click_region_at(600, 20)) << "the result line's click anywhere is still there";
+  }
+}
 
 // --- the hint ---
 
@@ -185,6 +217,81 @@ TEST(HintShown, LeavesTheResultLineItsColour) {
     const End end = play(c.keys, kAssist);
     EXPECT_EQ(test::result_line_problem(2, c.colour), "");
   }
+}
+
+// --- two players' legend ---
+
+// The legend's labels stand left of the board, where a click is no
+// column's: every pixel in the labels' grey or the turn's colour there
+// lies left of the first column's click box.
+constexpr int kFirstColumnsBox = hole_x(0) - kColumnStep / 2;
+
+struct LegendCount {
+  int white_label = 0, blue_label = 0;  // pixels in the turn's colour under each disc
+  int rightmost = -1;                   // the rightmost pixel of a label's colours
+};
+
+// Under the legend's discs (their centres at y 140 and 210), from the
+// left edge to the first hole.
+LegendCount legend_count(const Framebuffer& screen) {
+  LegendCount n;
+  for (int y = 165; y < 265; ++y)
+    for (int x = 0; x < hole_x(0) - kHoleRadius; ++x) {
+      if (y < 234 && x < 70 && y > 186) continue;  // the white disc
+      const int p = screen[static_cast<std::size_t>(y * kScreenWidth + x)];
+      if (p != kLightGrey && p != kTurnColour) continue;
+      n.rightmost = std::max(n.rightmost, x);
+      if (p == kTurnColour) ++(y < 200 ? n.blue_label : n.white_label);
+    }
+  return n;
+}
+
+TEST(TwoPlayers, TheLabelOfThePlayerToMoveStandsOut) {
+  struct Case {
+    const char* keys;
+    bool white, blue;  // whose label is in the turn's colour
+  };
+  for (const Case& c : {Case{"j", true, false}, Case{"j F4", false, true}, Case{"j F4 F3", true, false},
+                        Case{"j F4 F3 u", false, true}, Case{"j F4 F8", false, false},
+                        Case{"j F4 F4 F5 F5 F6 F6 F7", false, false}}) {
+    SCOPED_TRACE(c.keys);
+    const End end = play(c.keys, kTwoAssist);
+    const LegendCount n = legend_count(end.screen);
+    EXPECT_EQ(n.white_label > 20, c.white) << n.white_label;
+    EXPECT_EQ(n.blue_label > 20, c.blue) << n.blue_label;
+    EXPECT_EQ(n.white_label > 0, c.white);
+    EXPECT_EQ(n.blue_label > 0, c.blue);
+  }
+  // One player's labels never change.
+  const LegendCount one = legend_count(play("j F4", kAssist).screen);
+  EXPECT_EQ(one.white_label + one.blue_label, 0);
+}
+
+TEST(TwoPlayers, TheLabelsKeepClearOfTheBoard) {
+  for (const GameMode& mode : {GameMode{2, 1, false}, GameMode{}}) {
+    const End end = play("j", mode);
+    const LegendCount n = legend_count(end.screen);
+    EXPECT_GT(n.rightmost, 40) << "no label found";
+    EXPECT_LT(n.rightmost, kFirstColumnsBox) << "a label reaches the first column, players " << mode.players;
+  }
+}
+
+// --- a full board ---
+
+// The original waits for one more key when the computer's piece fills the
+// board; a chosen mode writes the tie as the piece lands.
+TEST(FullBoard, IsATieAsSoonAsTheLastPieceLandsInAChosenMode) {
+  const std::string filled = "j F4 F2 F1 F5 F6 F7 F7 F1 F6 F5 F1 F4 F3 F3 F3 F2 F3 F4 F5 F2 F7";
+  const End original = play(filled, {});
+  EXPECT_EQ(stat, 0) << "the original's quirk: no result before one more key";
+  EXPECT_EQ(test::count_cells(0), 0) << test::board_text();
+  const End original_after_a_key = play(filled + " F1", {});
+  EXPECT_EQ(stat, kTie);
+  // The assist changes no move of the original computer's: the same game.
+  const End chosen = play(filled, kAssist);
+  EXPECT_EQ(stat, kTie);
+  EXPECT_TRUE(test::same_screen(chosen.screen, original_after_a_key.screen));
+  EXPECT_EQ(test::result_line_problem(kTie, kBlue), "");
 }
 
 // --- levels 2 and 3 in the game ---
