@@ -64,7 +64,7 @@ web-deps:
 web-build: export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
 # The native program and icon tool draw the site's first frame and icons.
 web-build: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target trivola4 trivola_make_icon
+	@cmake --build $(BUILD) -j $(JOBS) --target trivola4 trivola_make_icon trivola_page_options
 	@emcmake cmake -S . -B $(WEB_BUILD) -DTRIVOLA_WEB=ON -DCMAKE_BUILD_TYPE=Release \
 	  -DTRIVOLA_HOST_BUILD=$(abspath $(BUILD)) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)

@@ -13,16 +13,15 @@ using enum OptionId;
 using enum ValueKind;
 
 constexpr OptionRow kRows[] = {
-    {keys, "keys", "", file, "FILE", "a file name", 0, 0, "", 0,
+    {keys, "keys", "", file, "FILE", "a file name", 0, 0, "", std::nullopt,
      "take keys from FILE ('-' = standard input) instead of the keyboard", true, false},
     {headless, "headless", "", none, "", "", 0, 1, "", 0, "no window; needs --keys; delays pass on a virtual clock",
      false, false},
-    {clock, "clock", "", number, "SECONDS", "a number of seconds", 0, kMaxClockSeconds,
-     "a number of seconds", 0, "the clock starts at SECONDS and advances only with the delays",
-     true, false},
-    {screenshot, "screenshot", "", file, "FILE.png", "a file name", 0, 0, "", 0,
+    {clock, "clock", "", number, "SECONDS", "a number of seconds", 0, kMaxClockSeconds, "a number of seconds",
+     std::nullopt, "the clock starts at SECONDS and advances only with the delays", true, false},
+    {screenshot, "screenshot", "", file, "FILE.png", "a file name", 0, 0, "", std::nullopt,
      "when the program ends, write the screen to FILE.png", false, false},
-    {scale, "scale", "", number, "N", "a number", 1, 16, "a whole number", 0,
+    {scale, "scale", "", number, "N", "a number", 1, 16, "a whole number", std::nullopt,
      "window scale, 1 to 16 (default: the largest that fits)", true, false},
     {fullscreen, "fullscreen", "", none, "", "", 0, 1, "", 0, "start in full screen (Alt+Enter toggles)", false, false},
     {players, "players", "", number, "N", "a number", 1, 2, "", 1,
@@ -92,7 +91,7 @@ std::string page_options_json() {
     out += ", \"kind\": ";
     append_json_string(out, row.kind == ValueKind::number ? "number" : row.kind == ValueKind::file ? "file" : "switch");
     out += ", \"min\": " + std::to_string(row.min) + ", \"max\": " + std::to_string(row.max) +
-           ", \"default\": " + std::to_string(row.default_value) + ", \"help\": ";
+           ", \"default\": " + std::to_string(row.default_value.value_or(row.min)) + ", \"help\": ";
     append_json_string(out, row.help);
     out += "}";
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ struct OptionRow {
   std::string_view needs;       // what a missing value is: "a number"
   std::int64_t min, max;        // a number's range; 0 and 1 for a switch
   std::string_view range;       // a wide range's words, before "from MIN to MAX"
-  std::int64_t default_value;   // of a number or a switch; 0 where there is none
+  std::optional<std::int64_t> default_value;  // none: the program decides (the real clock, the desktop's scale)
   std::string_view help;        // the rest of its --help line
   bool in_address;              // a web page's address may give it
   bool on_page;                 // the page's modes control offers it
