@@ -151,12 +151,12 @@ struct HintCase {
 void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
 
 const HintCase kHints[] = {
-    {"at the start", kAssist, "j h", 1},
-    {"after a move and the answer", kAssist, "j F4 h", 1},
-    {"asked twice", kAssist, "j F4 F3 h H", 1},
-    {"against level 3", kAssistLevel3, "j F4 F4 h", 1},
-    {"two players, blue to move", kTwoAssist, "j F4 h", 2},
-    {"two players, white to move", kTwoAssist, "j F4 F3 h", 1},
+    {"at the start", kAssist, "j h", kWhiteSide},
+    {"after a move and the answer", kAssist, "j F4 h", kWhiteSide},
+    {"asked twice", kAssist, "j F4 F3 h H", kWhiteSide},
+    {"against level 3", kAssistLevel3, "j F4 F4 h", kWhiteSide},
+    {"two players, blue to move", kTwoAssist, "j F4 h", kBlueSide},
+    {"two players, white to move", kTwoAssist, "j F4 F3 h", kWhiteSide},
 };
 
 class Hint : public ::testing::TestWithParam<HintCase> {};
@@ -178,7 +178,7 @@ TEST_P(Hint, LightsTheLabelOfLevel3sColumn) {
       const auto i = static_cast<std::size_t>(y * kScreenWidth + x);
       if (with.screen[i] == without.screen[i]) continue;
       ++changed;
-      ASSERT_TRUE(without.screen[i] == 7 && with.screen[i] == kHintColour && y >= 110 && y < 150 &&
+      ASSERT_TRUE(without.screen[i] == kLightGrey && with.screen[i] == kHintColour && y >= 110 && y < 150 &&
                   x >= centre - kColumnStep / 2 && x < centre + kColumnStep / 2)
           << "pixel (" << x << "," << y << ") went from " << int{without.screen[i]} << " to "
           << int{with.screen[i]} << "; the hint is for column " << column;
@@ -212,10 +212,10 @@ TEST(HintShown, LeavesTheResultLineItsColour) {
     const char* keys;
     int colour;
   };
-  for (const Case& c : {Case{"j h F8", 14}, Case{"j F4 h F8", 1}, Case{"j F4 u F8", 14}, Case{"j F4 F3 u h F8", 1}}) {
+  for (const Case& c : {Case{"j h F8", kYellow}, Case{"j F4 h F8", kBlue}, Case{"j F4 u F8", kYellow}, Case{"j F4 F3 u h F8", kBlue}}) {
     SCOPED_TRACE(c.keys);
     const End end = play(c.keys, kAssist);
-    EXPECT_EQ(test::result_line_problem(2, c.colour), "");
+    EXPECT_EQ(test::result_line_problem(kBlueWins, c.colour), "");
   }
 }
 
@@ -310,15 +310,15 @@ TEST_P(Level, DropsItsAnswerAsTheOriginalDoes) {
   int row = -1, col = -1;
   for (int c = 0; c < kColumnas; ++c)
     for (int r = 0; r < kFilas; ++r)
-      if (tabla[r][c] == 2) row = r, col = c;
+      if (tabla[r][c] == kBlueSide) row = r, col = c;
   ASSERT_GE(row, 0) << test::board_text();
-  EXPECT_EQ(test::count_cells(2), 1);
+  EXPECT_EQ(test::count_cells(kBlueSide), 1);
   ASSERT_EQ(answer.size(), static_cast<std::size_t>(2 * row + 1));
-  for (std::size_t i = 0; i < answer.size(); ++i) EXPECT_EQ(answer[i], i % 2 == 0 ? 1 : 0) << "drawing " << i;
+  for (std::size_t i = 0; i < answer.size(); ++i) EXPECT_EQ(answer[i], i % 2 == 0 ? kBlue : kBlack) << "drawing " << i;
   EXPECT_EQ(test::cells_problem(), "");
   if (level == 3) {
     tabla[row][col] = 0;
-    EXPECT_EQ(level3_search(tabla, 2).column, col);
+    EXPECT_EQ(level3_search(tabla, kBlueSide).column, col);
   }
 }
 
@@ -334,8 +334,8 @@ TEST_P(Level, WinsWithItsFour) {
     if (stat != 0) break;
   }
   EXPECT_EQ(stat, 2) << test::board_text();
-  EXPECT_EQ(linea_de_3(linea, columna, 2), 1) << test::board_text();
-  EXPECT_EQ(test::result_line_problem(2, 1), "");
+  EXPECT_EQ(linea_de_3(linea, columna, kBlueSide), 1) << test::board_text();
+  EXPECT_EQ(test::result_line_problem(kBlueWins, kBlue), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Level, ::testing::Values(2, 3),
