@@ -64,6 +64,13 @@ End play(const std::string& keys, const GameMode& mode) {
   return end;
 }
 
+// A case's name as a test's name: letters and digits, the rest '_'.
+auto case_name = [](const auto& info) {
+  std::string name;
+  for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+};
+
 struct SameEnd {
   const char* name;
   GameMode mode;
@@ -122,11 +129,7 @@ TEST_P(KeysEndTheSame, ScreenBoardAndDrawingState) {
   EXPECT_EQ(a.state.fill_color, b.state.fill_color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, KeysEndTheSame, ::testing::ValuesIn(kSameEnds), [](const auto& info) {
-  std::string name;
-  for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Modes, KeysEndTheSame, ::testing::ValuesIn(kSameEnds), case_name);
 
 // The game that goes on after an undo at the result line takes clicks as a
 // game does: a column is its key again, and a click off the board nothing.
@@ -188,11 +191,7 @@ TEST_P(Hint, LightsTheLabelOfLevel3sColumn) {
   EXPECT_EQ(with.state.color, without.state.color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Hint, ::testing::ValuesIn(kHints), [](const auto& info) {
-  std::string name;
-  for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Modes, Hint, ::testing::ValuesIn(kHints), case_name);
 
 // The next move puts the label back: every label is as the board drew it.
 TEST(HintShown, LastsUntilTheNextMove) {
