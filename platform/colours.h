@@ -22,6 +22,4 @@ constexpr int kLightMagenta = 13;
 constexpr int kYellow = 14;
 constexpr int kWhite = 15;
 
-constexpr int kColourCount = 16;
-
 }  // namespace trivola
