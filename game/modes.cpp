@@ -13,8 +13,6 @@ namespace trivola {
 
 namespace {
 
-constexpr signed char kBackspace = 8;
-
 GameMode mode;
 
 // The pieces of the game in the order they were dropped, for undo.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/click_regions.h"
+#include "platform/input/click_regions.h"
 #include "platform/runtime.h"
-#include "platform/shapes.h"
-#include "platform/stroke_font.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/stroke_font.h"
 
 namespace trivola {
 

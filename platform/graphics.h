@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/colours.h"
-#include "platform/screen_size.h"
+#include "platform/drawing/screen_size.h"
 
 namespace trivola {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/drawing_state.h"
+#include "platform/drawing/drawing_state.h"
 
 namespace trivola {
 

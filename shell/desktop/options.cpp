@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/escape.h"
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
+#include "platform/text/escape.h"
 #include "shell/option_table.h"
 #include "shell/option_values.h"
 

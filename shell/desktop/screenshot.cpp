@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/png_io.h"
+#include "platform/files/png_io.h"
 
 namespace trivola {
 
