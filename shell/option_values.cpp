@@ -20,14 +20,22 @@ std::string range_in_words(const OptionRow& row) {
   return words;
 }
 
+// The value as a message names it: a megabyte of digits is not echoed.
+std::string shown(std::string_view text) {
+  if (text.size() <= kLongestShownValue) return std::string(text);
+  return std::string(text.substr(0, kLongestShownValue - 3)) + "...";
+}
+
 }  // namespace
 
 std::optional<std::int64_t> parse_option_number(const OptionRow& row, std::string_view text, std::string& error) {
   std::int64_t value = 0;
   const char* const end = text.data() + text.size();
   const auto [stop, ec] = std::from_chars(text.data(), end, value);
-  if (!text.empty() && ec == std::errc{} && stop == end && value >= row.min && value <= row.max) return value;
-  error = "--" + std::string(row.name) + " " + std::string(text) + ": not " + range_in_words(row);
+  if (!text.empty() && text.size() <= kLongestNumber && ec == std::errc{} && stop == end && value >= row.min &&
+      value <= row.max)
+    return value;
+  error = "--" + std::string(row.name) + " " + shown(text) + ": not " + range_in_words(row);
   return std::nullopt;
 }
 
