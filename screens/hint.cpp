@@ -1,5 +1,6 @@
 #include "screens/hint.h"
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "screens/board_geometry.h"
 #include "screens/screens.h"
@@ -20,10 +21,10 @@ struct Word {
 // unproven column says so with a question mark, in grey.
 Word word_of(HintOutcome o) {
   switch (o) {
-    case kHintWin: return {"Gana", 2};
-    case kHintTie: return {"Tablas", 7};
-    case kHintLoss: return {"Pierde", 4};
-    case kHintUnknown: return {"?", 7};
+    case kHintWin: return {"Gana", kGreen};
+    case kHintTie: return {"Tablas", kLightGrey};
+    case kHintLoss: return {"Pierde", kRed};
+    case kHintUnknown: return {"?", kLightGrey};
     case kHintNone: break;
   }
   return {"", 0};
@@ -44,14 +45,14 @@ void write_words(const HintOutcome (&outcomes)[7], int colour) {
 void draw_hint(const HintOutcome (&outcomes)[7], int best) {
   write_words(outcomes, -1);
   if (best >= 0) draw_column_label(best, kHintColour);
-  setcolor(7);
+  setcolor(kLightGrey);
 }
 
 void erase_hint(const HintOutcome (&outcomes)[7], int best) {
   // The same strokes in black set exactly the pixels they set.
-  write_words(outcomes, 0);
-  if (best >= 0) draw_column_label(best, 7);
-  setcolor(7);
+  write_words(outcomes, kBlack);
+  if (best >= 0) draw_column_label(best, kLightGrey);
+  setcolor(kLightGrey);
 }
 
 }  // namespace trivola

@@ -5,9 +5,6 @@
 
 namespace trivola {
 
-// The colour of the hinted column's label.
-constexpr int kHintColour = 14;
-
 // What a column leads to: a win, a tie or a loss for the side to move;
 // kHintUnknown where it was not proven within the budget, kHintNone for a
 // full column (nothing is written above it).
@@ -15,7 +12,7 @@ enum HintOutcome { kHintLoss = -1, kHintTie = 0, kHintWin = 1, kHintUnknown = 2,
 
 // Writes column c's word above its label ("Gana", "Tablas", "Pierde",
 // "?"), each in its colour, and lights the label of column `best` (-1:
-// none) in kHintColour.
+// none) in kHintColour (screens.h).
 void draw_hint(const HintOutcome (&outcomes)[7], int best);
 
 // Takes the words and the lit label away again: the screen is as tablero

@@ -95,13 +95,13 @@ std::string game_state_problem() {
 
 // The board on the screen: cell centres, the colours of the two sides, a
 // piece of radius 21 in a hole of radius 23 with a brown rim.
-constexpr int kHumanColour = 15;
-constexpr int kComputerColour = 1;
-constexpr int kRimColour = 6;
+constexpr int kHumanColour = kWhite;
+constexpr int kComputerColour = kBlue;
+constexpr int kRimColour = kBrown;
 constexpr int kPieceRadius = 21;
 constexpr int kHoleRadius = 23;
 
-int colour_of_side(int code) { return code == 1 ? kHumanColour : code == 2 ? kComputerColour : 0; }
+int colour_of_side(int code) { return code == kWhiteSide ? kHumanColour : code == kBlueSide ? kComputerColour : kBlack; }
 
 // The colour cell (row, col) shows: 0 for an empty hole, else its piece's;
 // -1 with `why` when it is neither (a piece of the wrong size, no rim, a
@@ -155,7 +155,7 @@ void draw_result_rows(int stat, int colour, BelowTheBoard& rows) {
 const BelowTheBoard& expected_result_rows(int stat, int colour) {
   static std::array<std::array<std::optional<BelowTheBoard>, 3>, 3> kept;
   static BelowTheBoard other;
-  const int slot = colour == kComputerColour ? 0 : colour == 14 ? 1 : colour == kHumanColour ? 2 : -1;
+  const int slot = colour == kComputerColour ? 0 : colour == kYellow ? 1 : colour == kHumanColour ? 2 : -1;
   if (slot < 0) {
     draw_result_rows(stat, colour, other);
     return other;
@@ -265,7 +265,7 @@ class Checker {
           require(below_the_board_problem(0, 0), where);
           return;
         }
-        require(result_line_problem(stat, last_side_ == 0 ? 14 : colour_of_side(last_side_)), where);
+        require(result_line_problem(stat, last_side_ == 0 ? kYellow : colour_of_side(last_side_)), where);
         ++out_.games_finished;
         ++out_.results[static_cast<std::size_t>(stat)];
         if (on_game_over_) on_game_over_(out_);

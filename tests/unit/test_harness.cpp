@@ -16,7 +16,7 @@
 #include <thread>
 #include <utility>
 
-#include "game/extras.h"
+#include "game/modes.h"
 #include "platform/console.h"
 #include "support/process.h"
 #include "support/scripted_run.h"
