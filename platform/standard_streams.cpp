@@ -18,6 +18,7 @@ void prepare_standard_streams() {
     if (opened >= 0 && opened != fd) close(opened);
   }
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 int status_after_output(int status) {

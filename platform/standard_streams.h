@@ -6,8 +6,9 @@ namespace trivola {
 // Done first in main: gives every closed standard descriptor /dev/null, so
 // that the first file or connection the program opens (a key file, the X
 // display) cannot become its standard error or output; and makes a write
-// to a pipe nobody reads an error to report rather than a signal (SIGPIPE)
-// that ends the program without a word.
+// to a pipe nobody reads (SIGPIPE) or past the file size limit (SIGXFSZ,
+// `ulimit -f`) an error to report rather than a signal that ends the
+// program without a word, its temporary files left behind.
 void prepare_standard_streams();
 
 // Flushes standard output and error. When a write to either failed, says

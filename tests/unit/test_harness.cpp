@@ -101,5 +101,44 @@ TEST(Process, StopAsksFirstAndKillsAfterTheGrace) {
   }
 }
 
+// A line of /proc/PID/status that the child printed ("SigIgn:\t000...").
+std::string status_field(const std::string& status, const std::string& name) {
+  const auto at = status.find("\n" + name + ":\t");
+  if (at == std::string::npos) return "(no " + name + ")";
+  const auto begin = at + name.size() + 3;
+  return status.substr(begin, status.find('\n', begin) - begin);
+}
+
+// The test program itself as a runner left it at its worst: started in the
+// background (SIGINT and SIGQUIT ignored), with signals of its own ignored
+// and blocked. A child must see none of it, as from a shell; the test puts
+// its own dispositions and mask back afterwards.
+TEST(Process, ChildStartsWithEverySignalAtItsDefaultAndNoneBlocked) {
+  const int ignored[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGHUP, SIGTERM};
+  struct sigaction saved[std::size(ignored)];
+  for (std::size_t i = 0; i < std::size(ignored); ++i) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(ignored[i], &ignore, &saved[i]);
+  }
+  sigset_t blocked, saved_mask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  sigaddset(&blocked, SIGTERM);
+  sigprocmask(SIG_BLOCK, &blocked, &saved_mask);
+
+  const ProcessResult direct = run({"cat", "/proc/self/status"});
+  const ProcessResult through_shell = run({"/bin/sh", "-c", "exec cat /proc/self/status"});
+
+  sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+  for (std::size_t i = 0; i < std::size(ignored); ++i) sigaction(ignored[i], &saved[i], nullptr);
+
+  for (const ProcessResult* r : {&direct, &through_shell}) {
+    ASSERT_TRUE(r->exited_with(0)) << r->describe();
+    EXPECT_EQ(status_field(r->out, "SigIgn"), "0000000000000000");
+    EXPECT_EQ(status_field(r->out, "SigBlk"), "0000000000000000");
+  }
+}
+
 }  // namespace
 }  // namespace trivola::test
