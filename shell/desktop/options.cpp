@@ -3,17 +3,12 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/escape.h"
 #include "platform/replace_file.h"
 #include "shell/option_values.h"
 
 namespace trivola {
 
 namespace {
-
-// What the user typed is shown as typed, except control characters (a
-// newline, an escape sequence).
-std::string one_line(const std::string& message) { return escape_bytes(message, Escape::controls); }
 
 // The folder must exist and take new files, and the name must be a
 // regular file or none yet: the picture is written there only when the
@@ -63,7 +58,8 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
   Options& o = result.options;
   auto fail = [&](std::string message) {
     result.ok = false;
-    result.error = one_line(message);
+    // Shown as typed; print_error shows its control bytes escaped.
+    result.error = std::move(message);
     return result;
   };
   for (int i = 1; i < argc; ++i) {
