@@ -1,0 +1,265 @@
+// What the screenshot does when the folder changes while the picture is
+// written: at the last moment before the new file takes the old one's place
+// (the hook replace_file offers tests), another program moves a FIFO, a
+// link, a device or another file onto the target, makes something at a new
+// name, removes the old picture, or moves the whole folder away; or a
+// signal ends the program. Each is tried with the unnamed temporary file
+// and with the named one that file systems without unnamed files get. The
+// whole scratch folder is compared afterwards: what the other program put
+// there is still there, nothing else changed, no temporary file is left.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/framebuffer.h"
+#include "platform/test_hooks.h"
+#include "shell/desktop/screenshot.h"
+
+namespace trivola {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or clears a folder's append-only flag (chattr +a); false where the
+// file system has no such flag or this user may not set it (only root may).
+bool set_append_only(const fs::path& folder, bool on) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return ok;
+}
+
+class ReplaceFile : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("trivola-replace-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(shots());
+    set_unnamed_temporary_files(GetParam());
+  }
+  void TearDown() override {
+    set_before_placing_hook(nullptr);
+    set_unnamed_temporary_files(true);
+    set_append_only(shots(), false);  // even when a test stopped half-way
+    fs::remove_all(root_);
+  }
+
+  fs::path shots() const { return root_ / "shots"; }
+
+  // Everything under the scratch folder: kind, and a file's bytes or
+  // "<png>", a link's target, a device's numbers.
+  std::map<std::string, std::string> listing() const {
+    std::map<std::string, std::string> all;
+    for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
+      struct stat st {};
+      ::lstat(it->path().c_str(), &st);
+      std::ostringstream d;
+      if (S_ISLNK(st.st_mode)) {
+        d << "link to " << fs::read_symlink(it->path()).string();
+      } else if (S_ISREG(st.st_mode)) {
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        d << (bytes.rfind("\x89PNG", 0) == 0 ? "<png>" : "file " + bytes);
+      } else if (S_ISDIR(st.st_mode)) {
+        d << "folder";
+      } else {
+        d << "type " << (st.st_mode & S_IFMT) << " rdev " << st.st_rdev;
+      }
+      all[it->path().lexically_relative(root_).string()] = d.str();
+    }
+    return all;
+  }
+
+  // The picture saved at `name` in shots/, with `during` (when given) run
+  // at the hook; the status and what was said on standard error.
+  int save(const std::string& name, const std::function<void()>& during, std::string& said) {
+    bool called = false;
+    set_before_placing_hook([&] {
+      called = true;
+      if (during) during();
+    });
+    ::testing::internal::CaptureStderr();
+    const int status = save_screenshot((shots() / name).string(), Framebuffer{}, 0);
+    said = ::testing::internal::GetCapturedStderr();
+    if (during) {
+      EXPECT_TRUE(called) << "the hook never ran";
+    }
+    return status;
+  }
+
+  fs::path root_;
+};
+
+void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+struct Change {
+  const char* name;
+  const char* target;                                // in shots/
+  bool old_picture;                                  // shots/TARGET holds "old" before the run
+  std::function<bool(const fs::path& root)> during;  // false: this user cannot do it (a device needs root)
+  int status;
+  const char* reason;  // after "cannot write screenshot PATH: "; empty when written
+  std::map<std::string, std::string> after;
+};
+
+TEST_P(ReplaceFile, WhatIsPutThereWhileThePictureIsWrittenIsLeftAsItIs) {
+  const auto moved_onto = [](const char* what) {
+    return [what](const fs::path& root) {
+      const fs::path made = root / "shots/made";
+      int r = 0;
+      if (std::string(what) == "fifo") r = ::mkfifo(made.c_str(), 0644);
+      if (std::string(what) == "link") fs::create_symlink("../secret", made);
+      if (std::string(what) == "device") r = ::mknod(made.c_str(), S_IFCHR | 0666, makedev(1, 3));
+      if (std::string(what) == "file") write_file(made, "other");
+      if (r != 0) return false;
+      fs::rename(made, root / "shots/shot.png");
+      return true;
+    };
+  };
+  const Change changes[] = {
+      {"a FIFO moved onto the old picture", "shot.png", true, moved_onto("fifo"), 2,
+       "became a FIFO while the file was written; left as it is",
+       {{"shots", "folder"}, {"shots/shot.png", "type 4096 rdev 0"}}},
+      {"a link to another file moved onto the old picture", "shot.png", true, moved_onto("link"), 2,
+       "became a symbolic link while the file was written; left as it is",
+       {{"shots", "folder"}, {"shots/shot.png", "link to ../secret"}}},
+      {"a device moved onto the old picture", "shot.png", true, moved_onto("device"), 2,
+       "became a character device while the file was written; left as it is",
+       {{"shots", "folder"}, {"shots/shot.png", "type 8192 rdev " + std::to_string(makedev(1, 3))}}},
+      {"another file moved onto the old picture", "shot.png", true, moved_onto("file"), 2,
+       "became another file while the file was written; left as it is",
+       {{"shots", "folder"}, {"shots/shot.png", "file other"}}},
+      {"a FIFO made at a new name", "shot.png", false,
+       [](const fs::path& root) { return ::mkfifo((root / "shots/shot.png").c_str(), 0644) == 0; }, 2,
+       "a FIFO was put there while the file was written; left as it is",
+       {{"shots", "folder"}, {"shots/shot.png", "type 4096 rdev 0"}}},
+      {"the old picture removed", "shot.png", true,
+       [](const fs::path& root) { return fs::remove(root / "shots/shot.png"); }, 0, "",
+       {{"shots", "folder"}, {"shots/shot.png", "<png>"}}},
+      // The picture would land in the folder's new place through its
+      // descriptor: it goes where it was asked for or nowhere.
+      {"the folder moved away", "shot.png", true,
+       [](const fs::path& root) {
+         fs::rename(root / "shots", root / "elsewhere");
+         return true;
+       },
+       1, "its folder was moved or removed while the file was written",
+       {{"elsewhere", "folder"}, {"elsewhere/shot.png", "file old"}}},
+      {"the folder moved away before a new picture", "shot.png", false,
+       [](const fs::path& root) {
+         fs::rename(root / "shots", root / "elsewhere");
+         return true;
+       },
+       1, "its folder was moved or removed while the file was written", {{"elsewhere", "folder"}}},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_);
+    fs::create_directories(shots());
+    write_file(root_ / "secret", "keep");
+    if (c.old_picture) write_file(shots() / c.target, "old");
+    bool made = true;
+    std::string said;
+    const int status = save(c.target, [&] { made = c.during(root_); }, said);
+    if (!made) {
+      std::printf("[ NOTE     ] not tried (needs root): %s\n", c.name);
+      continue;
+    }
+    std::map<std::string, std::string> after = c.after;
+    after["secret"] = "file keep";
+    EXPECT_EQ(status, c.status);
+    const std::string message = std::string(c.reason).empty()
+                                    ? ""
+                                    : "trivola4: cannot write screenshot " + (shots() / c.target).string() + ": " +
+                                          c.reason + "\n";
+    EXPECT_EQ(said, message);
+    EXPECT_EQ(listing(), after);
+  }
+}
+
+// A signal that ends the program while the picture is written: the program
+// ends by that signal, as it would have, and the folder is as it was. Run
+// in a child of the test, started as a shell starts a program (every one of
+// these signals at its default action).
+TEST_P(ReplaceFile, ASignalWhileThePictureIsWrittenEndsTheRunAndLeavesNothing) {
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    fs::remove_all(shots());
+    fs::create_directories(shots());
+    write_file(shots() / "shot.png", "old");
+    const std::map<std::string, std::string> before = listing();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (const int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(s, SIG_DFL);
+      // No core file for SIGQUIT, here or anywhere.
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      set_before_placing_hook([sig] { ::raise(sig); });
+      save_screenshot((shots() / "shot.png").string(), Framebuffer{}, 0);
+      ::_exit(0);
+    }
+    int wait_status = 0;
+    ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == sig) << "status " << wait_status;
+    EXPECT_EQ(listing(), before);
+  }
+}
+
+// In an append-only folder names can be added but never taken away: an old
+// picture cannot be replaced, and no temporary name may be made there, for
+// it would stay for good. A new picture is written where the file system
+// has unnamed files; elsewhere it fails, leaving nothing.
+TEST_P(ReplaceFile, AnAppendOnlyFolderGetsANewPictureOrNothing) {
+  write_file(shots() / "old.png", "old");
+  if (!set_append_only(shots(), true)) {
+    if (::geteuid() == 0 && std::getenv("CI")) FAIL() << "root cannot make " << shots() << " append-only";
+    GTEST_SKIP() << "no append-only folders here (root only)";
+  }
+  const bool unnamed = GetParam();
+  std::string said_old, said_new;
+  const int status_old = save("old.png", nullptr, said_old);
+  const int status_new = save("new.png", nullptr, said_new);
+  const auto after = listing();
+  ASSERT_TRUE(set_append_only(shots(), false));
+  const std::string folder = shots().string();
+  EXPECT_EQ(status_old, 2);
+  EXPECT_EQ(said_old, "trivola4: cannot write screenshot " + folder + "/old.png: folder " + folder +
+                          " is append-only: no file in it can be replaced\n");
+  EXPECT_EQ(status_new, unnamed ? 0 : 1);
+  EXPECT_EQ(said_new, unnamed ? "" : "trivola4: cannot write screenshot " + folder + "/new.png: Operation not permitted\n");
+  std::map<std::string, std::string> expected = {{"shots", "folder"}, {"shots/old.png", "file old"}};
+  if (unnamed) expected["shots/new.png"] = "<png>";
+  EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporary, ReplaceFile, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Unnamed" : "Named";
+                         });
+
+}  // namespace
+}  // namespace trivola
