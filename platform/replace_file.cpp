@@ -111,12 +111,23 @@ std::string random_name() {
   return name + ".part";
 }
 
+bool append_only(int folder) {
+  struct statx sx {};
+  return statx(folder, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &sx) == 0 &&
+         (sx.stx_attributes_mask & STATX_ATTR_APPEND) && (sx.stx_attributes & STATX_ATTR_APPEND);
+}
+
 bool open_new_file(int folder, mode_t mode, SignalGuard& signals, NewFile& file) {
   if (unnamed_allowed && access("/proc/self/fd", X_OK) == 0) {
     file.fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (file.fd >= 0) return true;
     // Anything but "not on this file system" is a failure to report.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  }
+  // A name added to an append-only folder could never be taken away again.
+  if (append_only(folder)) {
+    errno = EPERM;
+    return false;
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     file.name = random_name();
@@ -158,12 +169,6 @@ void remove_new_file(const NewFile& file, int folder) {
 }
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-bool append_only(int folder) {
-  struct statx sx {};
-  return statx(folder, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &sx) == 0 &&
-         (sx.stx_attributes_mask & STATX_ATTR_APPEND) && (sx.stx_attributes & STATX_ATTR_APPEND);
-}
 
 // What stands at the target's name now, for a message.
 std::string now_there(const FileTarget& t) {
