@@ -5,9 +5,6 @@
 // to set the append-only flag; elsewhere the test skips, but never in CI.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/append_only.h"
 #include "support/piped_program.h"
 #include "support/process.h"
 
@@ -62,17 +60,6 @@ class SharedFolders : public ::testing::Test {
                                                                                          : read_bytes(e.path()).substr(0, 4);
     }
     return all;
-  }
-
-  static bool set_append_only(const fs::path& folder, bool on) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
   }
 
   ProcessResult shoot(const fs::path& shot) const {

@@ -9,10 +9,7 @@
 // there is still there, nothing else changed, no temporary file is left.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -32,24 +29,14 @@
 #include "platform/framebuffer.h"
 #include "platform/test_hooks.h"
 #include "shell/desktop/screenshot.h"
+#include "support/append_only.h"
 
 namespace trivola {
 namespace {
 
-namespace fs = std::filesystem;
+using test::set_append_only;
 
-// Sets or clears a folder's append-only flag (chattr +a); false where the
-// file system has no such flag or this user may not set it (only root may).
-bool set_append_only(const fs::path& folder, bool on) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return ok;
-}
+namespace fs = std::filesystem;
 
 class ReplaceFile : public ::testing::TestWithParam<bool> {
  protected:
