@@ -1,17 +1,16 @@
 #include "platform/replace_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
 
 #include "platform/file_target.h"
+#include "platform/signal_guard.h"
 #include "platform/test_hooks.h"
 
 namespace trivola {
@@ -20,77 +19,6 @@ namespace {
 
 std::function<void()> before_placing;
 bool unnamed_allowed = true;
-
-// ---- Signals. While the new file has a name of its own (a temporary one,
-// where the file system has no unnamed files), a signal that would end the
-// program removes that name first and then ends it as it would have. While
-// the new file takes the old one's place (a few metadata calls) a signal
-// waits until that is done, so that the folder is never left half-way: the
-// handler may run in any of the program's threads, so it only records the
-// signal. SIGKILL cannot be caught: only an unnamed file survives it with
-// nothing left behind.
-enum SignalMode : int { kEndNow, kRemoveNameThenEnd, kWait };
-std::atomic<int> signal_mode{kEndNow};
-std::atomic<int> waiting_signal{0};
-int named_folder = -1;
-char named_file[64];
-
-// The signals whose default action ends the program (SIGPIPE and SIGXFSZ
-// are ignored, prepare_standard_streams).
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,
-                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
-constexpr std::size_t kSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
-
-extern "C" void on_ending_signal(int sig) {
-  const int mode = signal_mode.load();
-  if (mode == kWait) {
-    waiting_signal.store(sig);
-    return;
-  }
-  if (mode == kRemoveNameThenEnd) unlinkat(named_folder, named_file, 0);
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigaction(sig, &fallback, nullptr);
-  raise(sig);
-}
-
-// Takes the ending signals whose action is the default one for as long as
-// it lives (those the program or its user set to be ignored or handled keep
-// their meaning), then gives them back and ends the program with a signal
-// that waited.
-class SignalGuard {
- public:
-  SignalGuard() {
-    struct sigaction mine {};
-    mine.sa_handler = on_ending_signal;
-    mine.sa_flags = SA_RESTART;
-    sigemptyset(&mine.sa_mask);
-    for (std::size_t i = 0; i < kSignalCount; ++i) {
-      installed_[i] = sigaction(kEndingSignals[i], nullptr, &saved_[i]) == 0 &&
-                      !(saved_[i].sa_flags & SA_SIGINFO) && saved_[i].sa_handler == SIG_DFL &&
-                      sigaction(kEndingSignals[i], &mine, nullptr) == 0;
-    }
-  }
-  SignalGuard(const SignalGuard&) = delete;
-  SignalGuard& operator=(const SignalGuard&) = delete;
-  ~SignalGuard() {
-    signal_mode.store(kEndNow);
-    for (std::size_t i = 0; i < kSignalCount; ++i)
-      if (installed_[i]) sigaction(kEndingSignals[i], &saved_[i], nullptr);
-    if (const int sig = waiting_signal.exchange(0)) raise(sig);
-  }
-
-  void remove_on_signal(int folder, const std::string& name) {
-    named_folder = folder;
-    std::snprintf(named_file, sizeof named_file, "%s", name.c_str());
-    signal_mode.store(kRemoveNameThenEnd);
-  }
-  void hold() { signal_mode.store(kWait); }
-
- private:
-  struct sigaction saved_[kSignalCount] {};
-  bool installed_[kSignalCount] = {};
-};
 
 // ---- The new file. Unnamed (O_TMPFILE) where the file system allows and a
 // name can be given to it afterwards (/proc/self/fd): then no run, however
