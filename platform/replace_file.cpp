@@ -272,8 +272,8 @@ WriteOutcome replace_file(const std::string& path, const std::function<bool(std:
     ok = false;
   }
   if (!ok) return fail(reason);
-  if (before_placing) before_placing();
   signals.hold();
+  if (before_placing) before_placing();
   const WriteOutcome outcome = place(t, file, error);
   close(file.fd);
   return outcome;

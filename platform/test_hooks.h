@@ -28,8 +28,9 @@ void set_delay_observer(std::function<void(unsigned)> observer);
 void set_key_read_observer(std::function<void(int code)> observer);
 
 // Called by replace_file (platform/replace_file.h) once the new file is
-// whole on the disk, just before it takes the old one's place: a test
-// changes the folder there, as another program could at that moment.
+// whole on the disk, just before it takes the old one's place, signals
+// held: a test changes the folder there, as another program could at that
+// moment, or sends a signal.
 void set_before_placing_hook(std::function<void()> hook);
 
 // False: replace_file writes under a temporary name of its own, as it does

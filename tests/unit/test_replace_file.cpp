@@ -27,6 +27,7 @@
 #include <string>
 
 #include "platform/framebuffer.h"
+#include "platform/replace_file.h"
 #include "platform/test_hooks.h"
 #include "shell/desktop/screenshot.h"
 #include "support/append_only.h"
@@ -187,32 +188,50 @@ TEST_P(ReplaceFile, WhatIsPutThereWhileThePictureIsWrittenIsLeftAsItIs) {
 }
 
 // A signal that ends the program while the picture is written: the program
-// ends by that signal, as it would have, and the folder is as it was. Run
-// in a child of the test, started as a shell starts a program (every one of
-// these signals at its default action).
-TEST_P(ReplaceFile, ASignalWhileThePictureIsWrittenEndsTheRunAndLeavesNothing) {
-  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    SCOPED_TRACE(strsignal(sig));
-    fs::remove_all(shots());
-    fs::create_directories(shots());
-    write_file(shots() / "shot.png", "old");
-    const std::map<std::string, std::string> before = listing();
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (const int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(s, SIG_DFL);
-      // No core file for SIGQUIT, here or anywhere.
-      const rlimit no_core{0, 0};
-      ::setrlimit(RLIMIT_CORE, &no_core);
-      set_before_placing_hook([sig] { ::raise(sig); });
-      save_screenshot((shots() / "shot.png").string(), Framebuffer{}, 0);
-      ::_exit(0);
+// ends by that signal, as it would have, and the folder is as it was; one
+// that comes while the picture takes its place waits for that to be done,
+// then ends the program, the new picture whole in place. Run in a child of
+// the test, started as a shell starts a program (every one of these
+// signals at its default action).
+TEST_P(ReplaceFile, ASignalWhileThePictureIsWrittenEndsTheRunAndLeavesTheOldOneOrTheNew) {
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+  for (const bool while_placing : {false, true}) {
+    for (const int sig : signals) {
+      SCOPED_TRACE(std::string(strsignal(sig)) + (while_placing ? " while placing" : " while writing"));
+      fs::remove_all(shots());
+      fs::create_directories(shots());
+      write_file(shots() / "shot.png", "old");
+      std::map<std::string, std::string> expected = listing();
+      if (while_placing) expected["shots/shot.png"] = "<png>";
+      std::fflush(nullptr);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        for (const int s : signals) ::signal(s, SIG_DFL);
+        // No core file for SIGQUIT, here or anywhere.
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        if (while_placing) {
+          set_before_placing_hook([sig] { ::raise(sig); });
+          save_screenshot((shots() / "shot.png").string(), Framebuffer{}, 0);
+        } else {
+          std::string error;
+          replace_file((shots() / "shot.png").string(),
+                       [sig](std::FILE* file, std::string&) {
+                         std::fputs("\x89PNG half", file);
+                         std::fflush(file);
+                         ::raise(sig);
+                         return true;
+                       },
+                       error);
+        }
+        ::_exit(0);
+      }
+      int wait_status = 0;
+      ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == sig) << "status " << wait_status;
+      EXPECT_EQ(listing(), expected);
     }
-    int wait_status = 0;
-    ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == sig) << "status " << wait_status;
-    EXPECT_EQ(listing(), before);
   }
 }
 
