@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "game/extras.h"
 #include "platform/console.h"
@@ -101,12 +103,18 @@ TEST(Process, StopAsksFirstAndKillsAfterTheGrace) {
   }
 }
 
-// A line of /proc/PID/status that the child printed ("SigIgn:\t000...").
-std::string status_field(const std::string& status, const std::string& name) {
+// The signals in a set of /proc/PID/status that the child printed
+// ("SigIgn:\t0000000000001000": SIGPIPE), but the C library's own (32 up
+// to SIGRTMIN, for its threads), which no program can set through it, a
+// shell no more than this harness: what a runner gave them passes on.
+std::vector<int> signals_in(const std::string& status, const std::string& name) {
   const auto at = status.find("\n" + name + ":\t");
-  if (at == std::string::npos) return "(no " + name + ")";
-  const auto begin = at + name.size() + 3;
-  return status.substr(begin, status.find('\n', begin) - begin);
+  if (at == std::string::npos) return {-1};
+  const std::uint64_t set = std::stoull(status.substr(at + name.size() + 3, 16), nullptr, 16);
+  std::vector<int> signals;
+  for (int sig = 1; sig <= 64; ++sig)
+    if ((set >> (sig - 1) & 1) && (sig < 32 || sig >= SIGRTMIN)) signals.push_back(sig);
+  return signals;
 }
 
 // The test program itself as a runner left it at its worst: started in the
@@ -135,8 +143,8 @@ TEST(Process, ChildStartsWithEverySignalAtItsDefaultAndNoneBlocked) {
 
   for (const ProcessResult* r : {&direct, &through_shell}) {
     ASSERT_TRUE(r->exited_with(0)) << r->describe();
-    EXPECT_EQ(status_field(r->out, "SigIgn"), "0000000000000000");
-    EXPECT_EQ(status_field(r->out, "SigBlk"), "0000000000000000");
+    EXPECT_EQ(signals_in(r->out, "SigIgn"), std::vector<int>{}) << "ignored";
+    EXPECT_EQ(signals_in(r->out, "SigBlk"), std::vector<int>{}) << "blocked";
   }
 }
 
