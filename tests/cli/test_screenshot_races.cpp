@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,7 @@
 
 #include "support/piped_program.h"
 #include "support/process.h"
+#include "support/sanitizers.h"
 
 namespace trivola::test {
 namespace {
@@ -70,6 +72,12 @@ class ScreenshotRaces : public ::testing::Test {
     const fs::path pid_file = root_ / "pid";
     ProcessOptions options;
     options.stdin_text = "j F4\n";
+#if defined(TRIVOLA_ASAN)
+    // LeakSanitizer cannot run in a traced program (it stops it with a
+    // fatal error at the end); every other test of this build checks leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"}};
+#endif
     // The shell writes its pid and becomes the program: that pid is the
     // program's. Only fsync is traced, and delayed on entry by a second.
     Process p = Process::start({"strace", "-o", "/dev/null", "-e", "trace=fsync", "-e",
