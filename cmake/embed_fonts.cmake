@@ -1,12 +1,12 @@
 # Builds the stroke-font data into the program, so that it reads no files
-# at run time. Each .jhf file in platform/fonts becomes a byte array.
-set(TRIVOLA_FONT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/fonts)
+# at run time. Each .jhf file in platform/drawing/fonts becomes a byte array.
+set(TRIVOLA_FONT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/drawing/fonts)
 file(GLOB TRIVOLA_FONT_FILES ${TRIVOLA_FONT_DIR}/*.jhf)
 list(SORT TRIVOLA_FONT_FILES)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TRIVOLA_FONT_FILES})
 
-set(_out "// Generated from platform/fonts/*.jhf at configure time; do not edit.\n")
-string(APPEND _out "#include \"platform/embedded_fonts.h\"\n\nnamespace trivola {\n\n")
+set(_out "// Generated from platform/drawing/fonts/*.jhf at configure time; do not edit.\n")
+string(APPEND _out "#include \"platform/drawing/embedded_fonts.h\"\n\nnamespace trivola {\n\n")
 set(_table "")
 foreach(_file ${TRIVOLA_FONT_FILES})
   get_filename_component(_stem ${_file} NAME_WE)

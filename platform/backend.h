@@ -6,11 +6,13 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/key_press.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/input/key_press.h"
 
 namespace trivola {
 
@@ -44,6 +46,18 @@ class Backend {
   // True when delays pass in real time.
   virtual bool real_time() const = 0;
 };
+
+// A picture the system shows the program by, such as a window's icon:
+// size x size pixels, 0xAARRGGBB row by row. Size 0 is none.
+struct ProgramIcon {
+  int size = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+// What the front end calls the program and the icon it gives it
+// (RunConfig), for a backend whose screen has a title and an icon.
+const std::string& window_title();
+const ProgramIcon& window_icon();
 
 // False while a key script plays: the user's keys and clicks then do not
 // reach the game (a window still closes, redraws and goes full screen).

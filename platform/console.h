@@ -3,18 +3,13 @@
 
 #include <cstdint>
 
+#include "platform/pc_keys.h"
+
 namespace trivola {
 
 // Blocks until a key; returns 0-255. A key without a character gives 0 and
-// then its PC scan code on the next call.
+// then its PC scan code on the next call (kEnter, kF1... in pc_keys.h).
 int getch();
-
-// What getch returns for the keys the game plays with: Enter's character,
-// and the scan codes of F1-F10, which follow each other from F1's.
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kF1 = 0x3B;
-constexpr std::uint8_t kF7 = kF1 + 6;
-constexpr std::uint8_t kF8 = kF1 + 7;
 
 // Pauses ms milliseconds (real time in a window, virtual time headless).
 void delay(unsigned ms);

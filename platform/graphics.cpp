@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/click_regions.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/stroke_font.h"
+#include "platform/files/standard_streams.h"
+#include "platform/input/click_regions.h"
 #include "platform/runtime.h"
-#include "platform/shapes.h"
-#include "platform/standard_streams.h"
-#include "platform/stroke_font.h"
 
 namespace trivola {
 

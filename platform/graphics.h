@@ -2,7 +2,7 @@
 // persistent drawing state (colour, fill style, text style).
 #pragma once
 
-#include "platform/screen_size.h"
+#include "platform/drawing/screen_size.h"
 
 namespace trivola {
 

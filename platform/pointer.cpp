@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/backend.h"
-#include "platform/click_regions.h"
+#include "platform/input/click_regions.h"
 #include "platform/runtime.h"
 
 namespace trivola {

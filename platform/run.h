@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -21,6 +22,10 @@ struct RunConfig {
   // backend goes; returns the status to exit with (a front end that cannot
   // save its screenshot turns 0 into 1 here).
   std::function<int(const Framebuffer&, int status)> at_end;
+  // The program's name and picture where the backend opens a window: the
+  // platform draws no game's icon and knows no game's title.
+  std::string window_title;
+  ProgramIcon window_icon;
 };
 
 // Installs the configuration; done once, before initgraph.

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/click_regions.h"
-#include "platform/standard_streams.h"
+#include "platform/input/click_regions.h"
+#include "platform/files/standard_streams.h"
 #include "platform/test_hooks.h"
 
 namespace trivola {
@@ -68,6 +68,10 @@ void set_delay_observer(std::function<void(unsigned)> observer) {
 void set_key_read_observer(std::function<void(int)> observer) { runtime().key_read_observer = std::move(observer); }
 
 bool keys_from_user() { return !runtime().config.script; }
+
+const std::string& window_title() { return runtime().config.window_title; }
+
+const ProgramIcon& window_icon() { return runtime().config.window_icon; }
 
 void push_key_press(KeyPress press) { runtime().keys.push(press); }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/drawing_state.h"
-#include "platform/key_queue.h"
+#include "platform/drawing/drawing_state.h"
+#include "platform/input/key_queue.h"
 #include "platform/run.h"
 
 namespace trivola {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/drawing_state.h"
+#include "platform/drawing/drawing_state.h"
 
 namespace trivola {
 
@@ -27,7 +27,7 @@ void set_delay_observer(std::function<void(unsigned)> observer);
 // it: the screen is then the one the user saw while the key was awaited.
 void set_key_read_observer(std::function<void(int code)> observer);
 
-// Called by replace_file (platform/replace_file.h) once the new file is
+// Called by replace_file (platform/files/replace_file.h) once the new file is
 // whole on the disk, just before it takes the old one's place, signals
 // held: a test changes the folder there, as another program could at that
 // moment, or sends a signal.

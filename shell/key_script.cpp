@@ -1,38 +1,39 @@
 #include "shell/key_script.h"
 
+#include <iterator>
 #include <utility>
 
-#include "platform/console.h"
-#include "platform/escape.h"
-#include "platform/utf8.h"
+#include "platform/input/key_codes.h"
+#include "platform/text/escape.h"
+#include "platform/text/utf8.h"
 
 namespace trivola {
 
 namespace {
 
-struct NamedKey {
-  const char* name;
-  std::uint8_t scan;  // read as 0 then this; 0 means a one-code key
-  std::uint8_t code;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"f1", kF1, 0},     {"f2", kF1 + 1, 0}, {"f3", kF1 + 2, 0}, {"f4", kF1 + 3, 0}, {"f5", kF1 + 4, 0},
-    {"f6", kF1 + 5, 0}, {"f7", kF7, 0},     {"f8", kF8, 0},     {"f9", kF1 + 8, 0}, {"f10", kF1 + 9, 0},
-    {"f11", 0x85, 0},   {"f12", 0x86, 0},   {"up", 0x48, 0},    {"down", 0x50, 0},  {"left", 0x4B, 0},
-    {"right", 0x4D, 0}, {"home", 0x47, 0},  {"end", 0x4F, 0},   {"pgup", 0x49, 0},  {"pgdn", 0x51, 0},
-    {"ins", 0x52, 0},   {"del", 0x53, 0},   {"enter", 0, kEnter}, {"esc", 0, 27},   {"tab", 0, 9},
-    {"backspace", 0, 8}, {"space", 0, 32},
-};
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != b[i]) return false;
-  }
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
   return true;
+}
+
+bool function_key(const NamedKey& k) { return k.key >= Key::f1 && k.key <= Key::f12; }
+
+// "Keys: F1-F12 Up Down ...": the table's names in its order, a run of
+// function keys as its first and last.
+std::string key_names_line() {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(kNamedKeys); ++i) {
+    const bool after_one = i > 0 && function_key(kNamedKeys[i]) && function_key(kNamedKeys[i - 1]);
+    const bool before_one = i + 1 < std::size(kNamedKeys) && function_key(kNamedKeys[i]) && function_key(kNamedKeys[i + 1]);
+    if (after_one && before_one) continue;
+    names += after_one ? "-" : " ";
+    names += kNamedKeys[i].name;
+  }
+  return "Keys:" + names + ", one character, or 0xNN.";
 }
 
 int hex_value(char c) {
@@ -60,12 +61,8 @@ bool append_token(std::string_view token, std::vector<std::uint8_t>& codes) {
   }
   for (const NamedKey& k : kNamedKeys) {
     if (!equals_ignoring_case(token, k.name)) continue;
-    if (k.scan != 0) {
-      codes.push_back(0);
-      codes.push_back(k.scan);
-    } else {
-      codes.push_back(k.code);
-    }
+    codes.push_back(k.press.code);
+    if (k.press.code == 0) codes.push_back(k.press.scan);
     return true;
   }
   return false;
@@ -89,9 +86,7 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' |
 
 }  // namespace
 
-const char* const kKeyNamesHint =
-    "Keys: F1-F12 Up Down Left Right Home End PgUp PgDn Ins Del Enter Esc Tab Backspace Space, "
-    "one character, or 0xNN.";
+const std::string kKeyNamesHint = key_names_line();
 
 KeyScript parse_key_script(std::string_view text, const std::string& name) {
   KeyScript result;

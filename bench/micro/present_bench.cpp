@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_backend.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "platform/graphics.h"
 #include "screens/board_geometry.h"
-#include "platform/sharp_scaler.h"
+#include "platform/presentation/sharp_scaler.h"
 #include "screens/screens.h"
 #include "support/scripted_run.h"
 

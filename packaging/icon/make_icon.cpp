@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/icon.h"
-#include "platform/png_io.h"
+#include "shell/icon.h"
+#include "platform/files/png_io.h"
 
 int main(int argc, char** argv) {
   int size = 0;

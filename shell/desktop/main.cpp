@@ -5,15 +5,21 @@
 
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/run.h"
-#include "platform/standard_streams.h"
+#include "platform/files/standard_streams.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "game/extras.h"
 #include "game/menu_loop.h"
 #include "shell/desktop/key_file.h"
 #include "shell/desktop/options.h"
 #include "shell/desktop/screenshot.h"
+#include "shell/icon.h"
 
 namespace {
+
+// What the window is called and shows: the installed icons' drawing, at a
+// size that panels and window switchers can shrink from.
+constexpr const char* kWindowTitle = "TRIVOLA 4";
+constexpr int kWindowIconSize = 64;
 
 // What is wrong, in one line, then a line on what would be right (none
 // when the line says it all). Status 2.
@@ -52,6 +58,8 @@ int main(int argc, char** argv) {
     window.scale = o.scale;
     window.fullscreen = o.fullscreen;
     config.backend = trivola::make_sdl_backend(window);
+    config.window_title = kWindowTitle;
+    config.window_icon = trivola::program_icon(kWindowIconSize);
   }
   config.clock_seconds = o.clock_seconds;
   if (!o.screenshot_path.empty()) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 #include "shell/option_values.h"
 
 namespace trivola {

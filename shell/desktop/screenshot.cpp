@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/png_io.h"
-#include "platform/standard_streams.h"
+#include "platform/files/png_io.h"
+#include "platform/files/standard_streams.h"
 
 namespace trivola {
 

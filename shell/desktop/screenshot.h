@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola {
 

@@ -11,7 +11,7 @@
 #include "game/extras.h"
 #include "game/menu_loop.h"
 #include "platform/backends/web/web_backend.h"
-#include "platform/escape.h"
+#include "platform/text/escape.h"
 #include "shell/key_script.h"
 #include "shell/option_values.h"
 #include "platform/run.h"

@@ -22,6 +22,7 @@
 #include "shell/desktop/key_file.h"
 #include "support/piped_program.h"
 #include "support/process.h"
+#include "support/scratch_folder.h"
 
 namespace trivola::test {
 namespace {
@@ -37,22 +38,9 @@ ProcessOptions without_display() {
   return options;
 }
 
-class BadInput : public ::testing::Test {
+class BadInput : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(temp_dir()) / ("trivola-bad-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  std::string shot() const { return (dir_ / "never.png").string(); }
+  std::string shot() const { return path("never.png"); }
 
   // Status 2, `first_line` and then `hint` (if any) on standard error,
   // nothing on standard output, no picture.
@@ -62,8 +50,6 @@ class BadInput : public ::testing::Test {
     EXPECT_EQ(r.err, first_line + "\n" + (hint.empty() ? "" : hint + "\n"));
     EXPECT_FALSE(fs::exists(shot()));
   }
-
-  fs::path dir_;
 };
 
 struct ScriptCase {

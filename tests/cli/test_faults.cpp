@@ -20,6 +20,7 @@
 
 #include "support/piped_program.h"
 #include "support/process.h"
+#include "support/scratch_folder.h"
 
 namespace trivola::test {
 namespace {
@@ -27,17 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class HeadlessFaults : public ::testing::Test {
+class HeadlessFaults : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(temp_dir()) / ("trivola-faults-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
   void TearDown() override {
     if (mounted_) umount2(mounted_->c_str(), MNT_DETACH);
-    fs::remove_all(dir_);
+    ScratchFolderTest::TearDown();
   }
 
   std::set<std::string> files_in(const fs::path& dir) const {
@@ -47,7 +42,6 @@ class HeadlessFaults : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
   std::optional<std::string> mounted_;
 };
 

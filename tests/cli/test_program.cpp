@@ -2,10 +2,7 @@
 // statuses, messages, screenshots and the reference screens.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +10,8 @@
 #include "support/scripted_run.h"
 #include "support/process.h"
 #include "shell/key_script.h"
-#include "platform/png_io.h"
+#include "platform/files/png_io.h"
+#include "support/scratch_folder.h"
 #include "support/screen_compare.h"
 
 namespace trivola::test {
@@ -21,23 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(temp_dir()) / ("trivola-cli-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-    return path(name);
-  }
-
   // Plays `keys` headless from standard input with the reference clock.
   ProcessResult play(const std::string& keys, const std::string& screenshot = "") const {
     std::vector<std::string> argv = {TRIVOLA_EXE, "--headless", "--clock", std::to_string(kReferenceClock), "--keys", "-"};
@@ -49,8 +32,6 @@ class ProgramTest : public ::testing::Test {
     options.stdin_text = keys;
     return run(argv, options);
   }
-
-  fs::path dir_;
 };
 
 struct EndCase {

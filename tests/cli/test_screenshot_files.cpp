@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_io.h"
+#include "platform/files/png_io.h"
 #include "support/piped_program.h"
 #include "support/process.h"
 

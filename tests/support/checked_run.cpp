@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/board.h"
-#include "platform/framebuffer.h"
-#include "platform/stroke_font.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/drawing/stroke_font.h"
 #include "platform/test_hooks.h"
 #include "support/screen_layout.h"
 #include "support/scripted_run.h"

@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 #include "support/scripted_run.h"
 
 namespace trivola::test {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/png_io.h"
+#include "platform/files/png_io.h"
 #include "support/process.h"
 
 namespace trivola::test {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "support/scripted_run.h"
 
 namespace trivola::test {

@@ -7,7 +7,7 @@
 // bytes after the first, two at a time, are [op, arg], by op's low bits:
 //   0  a key without a character (F1-F12, arrows, Home, End, PgUp, PgDn,
 //      Ins, Del, the keypad, Enter, Esc, Backspace, Tab), the 1 + arg % 38th
-//      of platform/keyboard.h's Key; then its key up;
+//      of platform/input/keyboard.h's Key; then its key up;
 //   1  a character key: its key down (arg a Latin-1 character), its text,
 //      then its key up;
 //   2  text alone, `arg` as a Latin-1 character, as an input method

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/png_io.h"
+#include "platform/files/png_io.h"
 
 namespace trivola::test {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola::test {
 

@@ -116,12 +116,6 @@ std::optional<int> ScriptedRun::run_main() {
   }
 }
 
-void ScriptedRun::reset_delays() {
-  delays_ = 0;
-  colours_.clear();
-  delayed_ms_ = 0;
-}
-
 ProgramRun run_program(const std::vector<std::uint8_t>& script, std::int64_t clock, const GameMode& mode) {
   ProgramRun result;
   ScriptedRunOptions options;

@@ -14,7 +14,7 @@
 
 #include "game/extras.h"
 #include "platform/backend.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola::test {
 
@@ -70,13 +70,12 @@ class ScriptedRun {
   // (S at the menu), nullopt when it asked for one key more than there was.
   std::optional<int> run_main();
 
-  // delay() calls and their total length since the run began or since
-  // reset_delays(); one delay is one drawing of ficha.
+  // delay() calls and their total length since the run began; one delay is
+  // one drawing of ficha.
   int delays() const { return delays_; }
   std::uint64_t delayed_ms() const { return delayed_ms_; }
   // The drawing colour current at each delay: the colour of each ficha.
   const std::vector<int>& delay_colours() const { return colours_; }
-  void reset_delays();
 
   // With keep_frames: one frame per present, in order; the program
   // presents when it waits, so each is a screen it waited on.

@@ -177,12 +177,6 @@ WindowId XvfbSession::wait_for_window(const std::string& title, std::chrono::mil
   }
 }
 
-bool XvfbSession::window_exists(WindowId window) {
-  if (!connection_) return false;
-  XWindowAttributes attrs;
-  return XGetWindowAttributes(dpy(connection_), window, &attrs) != 0;
-}
-
 std::optional<std::pair<int, int>> XvfbSession::window_size(WindowId window) {
   if (!connection_) return std::nullopt;
   XWindowAttributes attrs;
@@ -249,36 +243,7 @@ bool XvfbSession::close_window(WindowId window) {
   return sent != 0;
 }
 
-void XvfbSession::watch_window_manager_requests() {
-  if (!connection_) return;
-  Display* d = dpy(connection_);
-  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-  XSync(d, False);
-}
-
-std::optional<long> XvfbSession::wait_for_state_request(WindowId window, const std::string& state,
-                                                        std::chrono::milliseconds timeout) {
-  if (!connection_) return std::nullopt;
-  Display* d = dpy(connection_);
-  const Atom wm_state = XInternAtom(d, "_NET_WM_STATE", False);
-  const auto wanted = static_cast<long>(XInternAtom(d, state.c_str(), False));
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    std::optional<long> action;
-    read_events([&](const void* event) {
-      const XEvent& ev = *static_cast<const XEvent*>(event);
-      if (!action && ev.type == ClientMessage && ev.xclient.message_type == wm_state &&
-          (window == 0 || ev.xclient.window == window) &&
-          (ev.xclient.data.l[1] == wanted || ev.xclient.data.l[2] == wanted))
-        action = ev.xclient.data.l[0];
-    });
-    if (action) return action;
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-void XvfbSession::read_events(const std::function<void(const void*)>& other) {
+void XvfbSession::read_events() {
   Display* d = dpy(connection_);
   while (XPending(d) > 0) {
     XEvent ev;
@@ -287,10 +252,8 @@ void XvfbSession::read_events(const std::function<void(const void*)>& other) {
     if (damage_event_base_ >= 0 && ev.type == damage_event_base_ + XDamageNotify) {
       const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(ev);
       damage_.push_back({notify.area.x, notify.area.y, notify.area.width, notify.area.height, notify.timestamp});
-      continue;
     }
 #endif
-    if (other) other(&ev);
   }
 }
 

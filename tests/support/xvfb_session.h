@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "support/process.h"
 #include "support/xvfb_server.h"
 
@@ -74,7 +74,6 @@ class XvfbSession {
   WindowId start_program(Process& program, const std::vector<std::string>& args, std::chrono::milliseconds lifetime);
   // A viewable top-level window with this title, waited for; 0 on timeout.
   WindowId wait_for_window(const std::string& title, std::chrono::milliseconds timeout);
-  bool window_exists(WindowId window);
   std::optional<std::pair<int, int>> window_size(WindowId window);
 
   // Gives the window the keyboard focus.
@@ -100,14 +99,6 @@ class XvfbSession {
   // Asks the window to close (WM_DELETE_WINDOW), as a window manager's
   // close button does.
   bool close_window(WindowId window);
-
-  // There is no window manager here; a test can play one. After
-  // watch_window_manager_requests(), wait_for_state_request() returns the
-  // next _NET_WM_STATE request (0 remove, 1 add, 2 toggle) naming `state`
-  // (such as "_NET_WM_STATE_FULLSCREEN") for the window (0: any window).
-  void watch_window_manager_requests();
-  std::optional<long> wait_for_state_request(WindowId window, const std::string& state,
-                                             std::chrono::milliseconds timeout);
 
   std::optional<WindowImage> capture(WindowId window);
   // The pointer's current shape (XFixes); nullopt where the extension's
@@ -136,9 +127,9 @@ class XvfbSession {
                                             std::chrono::milliseconds timeout);
 
  private:
-  // Takes what the server has sent: damage reports into damage_, the
-  // rest to `other` (or dropped without one).
-  void read_events(const std::function<void(const void* xevent)>& other = nullptr);
+  // Takes what the server has sent: damage reports into damage_, the rest
+  // dropped.
+  void read_events();
 
   XvfbServer server_;
   void* connection_ = nullptr;  // Display*, kept out of this header

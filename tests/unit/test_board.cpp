@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/board.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "platform/test_hooks.h"
 #include "support/board_text.h"
 #include "support/scripted_run.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/click_regions.h"
+#include "platform/input/click_regions.h"
 #include "platform/clicks.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/console.h"
 #include "platform/pointer.h"

@@ -18,7 +18,7 @@
 #include "game/extras.h"
 #include "game/lines.h"
 #include "game/search.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "platform/test_hooks.h"
 #include "screens/board_geometry.h"
 #include "support/board_text.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/board.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "platform/graphics.h"
 #include "screens/screens.h"
 #include "support/checked_run.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/icon.h"
+#include "platform/drawing/framebuffer.h"
+#include "shell/icon.h"
 
 namespace trivola {
 namespace {

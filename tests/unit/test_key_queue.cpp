@@ -1,7 +1,7 @@
 // The type-ahead queue keeps presses in order and never splits a two-code key.
 #include <gtest/gtest.h>
 
-#include "platform/key_queue.h"
+#include "platform/input/key_queue.h"
 
 namespace trivola {
 namespace {

@@ -1,8 +1,6 @@
 // Key scripts: names, characters, hex codes, comments and the errors.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +11,7 @@
 
 #include "shell/key_script.h"
 #include "shell/desktop/key_file.h"
+#include "support/scratch_folder.h"
 
 namespace trivola {
 namespace {
@@ -99,12 +98,11 @@ TEST(KeyScriptHint, EveryKeyItNamesIsAKey) {
   EXPECT_GE(checked, 18);
 }
 
-TEST(KeyScriptFile, ReadsAFileAndRefusesFoldersAndMissingFiles) {
-  const auto dir = std::filesystem::temp_directory_path() / ("trivola-keys-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto file = dir / "game.keys";
-  std::ofstream(file) << "j F1\ns\n";
-  KeyFile s = load_key_script(file.string());
+class KeyScriptFile : public test::ScratchFolderTest {};
+
+TEST_F(KeyScriptFile, ReadsAFileAndRefusesFoldersAndMissingFiles) {
+  const std::filesystem::path dir = dir_;
+  KeyFile s = load_key_script(write("game.keys", "j F1\ns\n"));
   ASSERT_TRUE(s.ok) << s.error;
   EXPECT_EQ(s.codes, (Codes{'j', 0, 0x3B, 's'}));
 
@@ -126,7 +124,6 @@ TEST(KeyScriptFile, ReadsAFileAndRefusesFoldersAndMissingFiles) {
   s = load_key_script((dir / "big.keys").string());
   EXPECT_FALSE(s.ok);
   EXPECT_NE(s.error.find("16 MiB"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "game/board.h"
 #include "game/turns.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/test_hooks.h"
 #include "platform/backend.h"

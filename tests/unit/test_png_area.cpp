@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/png_io.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/files/png_io.h"
+#include "support/scratch_folder.h"
 
 namespace trivola {
 namespace {
@@ -34,19 +35,14 @@ bool read_rgba(const std::string& path, Rgba& out) {
   return png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
 }
 
-class PngAreaTest : public ::testing::Test {
+class PngAreaTest : public test::ScratchFolderTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("trivola4-png-area-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
+    ScratchFolderTest::SetUp();
     fb_.fill(3);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
   void put(int x, int y, int color) { fb_[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(color); }
 
-  std::filesystem::path dir_;
   Framebuffer fb_{};
 };
 

@@ -26,8 +26,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/framebuffer.h"
-#include "platform/replace_file.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/files/replace_file.h"
 #include "platform/test_hooks.h"
 #include "shell/desktop/screenshot.h"
 #include "support/append_only.h"

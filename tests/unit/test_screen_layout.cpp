@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "shell/key_script.h"
-#include "platform/stroke_font.h"
+#include "platform/drawing/stroke_font.h"
 #include "support/scripted_run.h"
 #include "support/screen_layout.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 #include "shell/desktop/screenshot.h"
 
 namespace trivola {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_keys.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace trivola {
 namespace {

@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "platform/framebuffer.h"
-#include "platform/shapes.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/drawing/shapes.h"
 
 namespace trivola {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/sharp_scaler.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/presentation/sharp_scaler.h"
 
 namespace trivola {
 namespace {

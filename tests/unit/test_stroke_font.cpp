@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/stroke_font.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/drawing/stroke_font.h"
 #include "support/screen_layout.h"
 
 namespace trivola {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/headless_screen.h"
-#include "platform/png_io.h"
+#include "platform/files/png_io.h"
 #include "support/process.h"
 #include "support/screen_compare.h"
 #include "support/xvfb_session.h"

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/icon.h"
-#include "platform/sharp_scaler.h"
+#include "platform/drawing/framebuffer.h"
+#include "shell/icon.h"
+#include "platform/presentation/sharp_scaler.h"
 #include "support/headless_screen.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"

@@ -13,17 +13,14 @@
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_video.h"
 #include "platform/backends/sdl/sdl_x11.h"
-#include "platform/icon.h"
-#include "platform/palette_scaler.h"
+#include "platform/files/standard_streams.h"
 #include "platform/pointer.h"
-#include "platform/sharp_scaler.h"
-#include "platform/standard_streams.h"
+#include "platform/presentation/palette_scaler.h"
+#include "platform/presentation/sharp_scaler.h"
 
 namespace trivola {
 
 namespace {
-
-constexpr const char* kTitle = "TRIVOLA 4";
 
 // The desktop's usable area (without panels), when SDL knows it.
 std::optional<SDL_Rect> usable_area() {
@@ -59,15 +56,15 @@ void store_pixel(std::uint8_t* dst, std::uint32_t value, int bytes) {
   }
 }
 
-// The program's icon, the same drawing as the installed ones, at a size
-// that panels and window switchers can shrink from.
-constexpr int kWindowIconSize = 64;
-
+// The icon the front end gave the program, if any.
 void set_icon(SDL_Window* window) {
-  std::vector<std::uint32_t> pixels(kWindowIconSize * kWindowIconSize);
-  icon_argb(kWindowIconSize, pixels.data());
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
-                                                         kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  const ProgramIcon& given = window_icon();
+  if (given.size <= 0 || given.argb.size() != static_cast<std::size_t>(given.size) * static_cast<std::size_t>(given.size))
+    return;
+  // The surface borrows the pixels; SDL_SetWindowIcon copies them.
+  void* pixels = const_cast<std::uint32_t*>(given.argb.data());
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, given.size, given.size, 32, given.size * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
@@ -186,8 +183,8 @@ bool SdlBackend::start(std::string& error) {
   // recreate the window. Full screen, when asked for, comes before it shows,
   // and from the window it leaves for.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                             kScreenHeight * scale, flags);
+  window_ = SDL_CreateWindow(window_title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, kScreenHeight * scale, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 
 namespace trivola {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/escape.h"
+#include "platform/text/escape.h"
 
 namespace trivola {
 

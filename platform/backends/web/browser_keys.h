@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 
 namespace trivola {
 

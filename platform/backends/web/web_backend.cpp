@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/backends/web/browser_keys.h"
-#include "platform/palette_scaler.h"
+#include "platform/presentation/palette_scaler.h"
 #include "platform/pointer.h"
 
 namespace trivola {

@@ -1,4 +1,4 @@
-#include "platform/key_queue.h"
+#include "platform/input/key_queue.h"
 
 namespace trivola {
 

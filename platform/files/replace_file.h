@@ -4,7 +4,7 @@
 // whole on the disk, so that the path holds either the old file or the
 // whole new one. A symbolic link is followed and its target replaced (in a
 // shared sticky folder only this user's or the folder owner's links,
-// platform/file_target.h); the file keeps its permissions (and, where
+// platform/files/file_target.h); the file keeps its permissions (and, where
 // allowed, its owner). Anything that is not a regular file (a directory, a
 // FIFO, a socket, a device) is refused and left alone, also when it is put
 // there while the file is written: the old file is replaced only if it is

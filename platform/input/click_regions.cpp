@@ -1,10 +1,10 @@
-#include "platform/click_regions.h"
+#include "platform/input/click_regions.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/clicks.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola {
 

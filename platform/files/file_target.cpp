@@ -1,4 +1,4 @@
-#include "platform/file_target.h"
+#include "platform/files/file_target.h"
 
 #include <fcntl.h>
 #include <unistd.h>

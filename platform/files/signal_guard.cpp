@@ -1,4 +1,4 @@
-#include "platform/signal_guard.h"
+#include "platform/files/signal_guard.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/framebuffer.h"
-#include "platform/replace_file.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/files/replace_file.h"
 
 namespace trivola {
 
 // Writes to a temporary file beside `path`, then renames it into place
-// (platform/replace_file.h: links followed, permissions kept, anything but
-// a regular file refused), so that `path` is either the whole picture or
+// (replace_file.h: links followed, permissions kept, anything but a
+// regular file refused), so that `path` is either the whole picture or
 // untouched. Anything but `written` leaves the reason in `error` and no
 // file behind.
 WriteOutcome write_png_atomically(const std::string& path, const Framebuffer& fb, std::string& error);

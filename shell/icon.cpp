@@ -1,9 +1,9 @@
-#include "platform/icon.h"
+#include "shell/icon.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/shapes.h"
+#include "platform/drawing/shapes.h"
 
 namespace trivola {
 
@@ -62,6 +62,14 @@ void icon_argb(int size, std::uint32_t* argb) {
   for (int y = 0; y < size; ++y) std::copy(saved + y * size, saved + (y + 1) * size, row(y));
   clear_changed();
   if (!changed.empty()) mark_changed(changed.x0, changed.y0, changed.x1, changed.y1);
+}
+
+ProgramIcon program_icon(int size) {
+  ProgramIcon icon;
+  icon.size = std::clamp(size, kMinIconSize, kMaxIconSize);
+  icon.argb.resize(static_cast<std::size_t>(icon.size) * static_cast<std::size_t>(icon.size));
+  icon_argb(icon.size, icon.argb.data());
+  return icon;
 }
 
 }  // namespace trivola

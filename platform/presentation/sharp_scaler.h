@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/key_press.h"
+#include "platform/input/key_press.h"
 
 namespace trivola {
 

@@ -1,4 +1,4 @@
-#include "platform/stroke_font.h"
+#include "platform/drawing/stroke_font.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/embedded_fonts.h"
-#include "platform/framebuffer.h"
+#include "platform/drawing/embedded_fonts.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola {
 

@@ -1,4 +1,4 @@
-#include "platform/sharp_scaler.h"
+#include "platform/presentation/sharp_scaler.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/png_io.h"
+#include "platform/files/png_io.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/shapes.h"
+#include "platform/drawing/shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "platform/framebuffer.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola {
 

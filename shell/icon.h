@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/framebuffer.h"
+#include "platform/backend.h"
+#include "platform/drawing/framebuffer.h"
 
 namespace trivola {
 
@@ -22,5 +23,8 @@ ScreenRect draw_icon(int size);
 // The icon as 0xAARRGGBB pixels, row by row, see-through where it is not
 // drawn, into argb[0 .. size * size); the screen is left as it was.
 void icon_argb(int size, std::uint32_t* argb);
+
+// The same pixels as the platform takes them for a window (RunConfig).
+ProgramIcon program_icon(int size);
 
 }  // namespace trivola

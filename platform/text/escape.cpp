@@ -1,4 +1,4 @@
-#include "platform/escape.h"
+#include "platform/text/escape.h"
 
 namespace trivola {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/screen_size.h"
+#include "platform/drawing/screen_size.h"
 
 namespace trivola {
 

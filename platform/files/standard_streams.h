@@ -14,7 +14,7 @@ namespace trivola {
 void prepare_standard_streams();
 
 // Writes "trivola4: MESSAGE" as one line on standard error, every control
-// byte in it shown as \xNN (platform/escape.h): a message names files, links
+// byte in it shown as \xNN (platform/text/escape.h): a message names files, links
 // and values the user or the disk gave, and none of them may break the line
 // or drive the terminal (retitle it, clear it). Every message of the
 // program goes through here.

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_press.h"
+#include "platform/input/key_press.h"
 
 namespace trivola {
 

@@ -1,4 +1,4 @@
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <random>
 
-#include "platform/file_target.h"
-#include "platform/signal_guard.h"
+#include "platform/files/file_target.h"
+#include "platform/files/signal_guard.h"
 #include "platform/test_hooks.h"
 
 namespace trivola {

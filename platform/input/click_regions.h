@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/key_press.h"
+#include "platform/input/key_press.h"
 
 namespace trivola {
 

@@ -1,4 +1,4 @@
-#include "platform/standard_streams.h"
+#include "platform/files/standard_streams.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/escape.h"
+#include "platform/text/escape.h"
 
 namespace trivola {
 

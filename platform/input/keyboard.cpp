@@ -1,11 +1,11 @@
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 
 #include <array>
 #include <optional>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/input/key_codes.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace trivola {
 
@@ -26,21 +26,30 @@ bool in(Key key, Key first, Key last) {
 
 int offset(Key key, Key first) { return static_cast<int>(key) - static_cast<int>(first); }
 
-// F1-F12 as the BIOS reports them plain, with Shift, with Ctrl and with Alt.
+// Every key whose code pressed alone comes from the table has a row there.
+static_assert([] {
+  for (int k = static_cast<int>(Key::f1); k <= static_cast<int>(Key::del); ++k)
+    if (press_alone(static_cast<Key>(k)) == KeyPress{}) return false;
+  for (const Key k : {Key::enter, Key::escape, Key::backspace, Key::tab})
+    if (press_alone(k) == KeyPress{}) return false;
+  return true;
+}());
+
+// F1-F12 as the BIOS reports them with Shift, with Ctrl, with Alt, and alone.
 std::optional<std::uint8_t> function_key_scan(Key key, bool shift, bool ctrl, bool alt) {
   if (in(key, Key::f1, Key::f10)) {
     const auto n = static_cast<std::uint8_t>(offset(key, Key::f1));
     if (alt) return static_cast<std::uint8_t>(0x68 + n);
     if (ctrl) return static_cast<std::uint8_t>(0x5E + n);
     if (shift) return static_cast<std::uint8_t>(0x54 + n);
-    return static_cast<std::uint8_t>(kF1 + n);
+    return press_alone(key).scan;
   }
   if (key == Key::f11 || key == Key::f12) {
     const auto n = static_cast<std::uint8_t>(key == Key::f12 ? 1 : 0);
     if (alt) return static_cast<std::uint8_t>(0x8B + n);
     if (ctrl) return static_cast<std::uint8_t>(0x89 + n);
     if (shift) return static_cast<std::uint8_t>(0x87 + n);
-    return static_cast<std::uint8_t>(0x85 + n);
+    return press_alone(key).scan;
   }
   return std::nullopt;
 }
@@ -65,20 +74,21 @@ Key nav_key(Key key, bool keypad_navigates) {
   }
 }
 
+// With Ctrl the BIOS gives the sideways and paging keys codes of their
+// own; the others keep the code they give alone.
 std::uint8_t nav_scan(Key nav, bool ctrl) {
-  switch (nav) {
-    case Key::up: return 0x48;
-    case Key::down: return 0x50;
-    case Key::left: return ctrl ? 0x73 : 0x4B;
-    case Key::right: return ctrl ? 0x74 : 0x4D;
-    case Key::home: return ctrl ? 0x77 : 0x47;
-    case Key::end: return ctrl ? 0x75 : 0x4F;
-    case Key::page_up: return ctrl ? 0x84 : 0x49;
-    case Key::page_down: return ctrl ? 0x76 : 0x51;
-    case Key::insert: return 0x52;
-    case Key::del: return 0x53;
-    default: return 0;
+  if (ctrl) {
+    switch (nav) {
+      case Key::left: return 0x73;
+      case Key::right: return 0x74;
+      case Key::home: return 0x77;
+      case Key::end: return 0x75;
+      case Key::page_up: return 0x84;
+      case Key::page_down: return 0x76;
+      default: break;
+    }
   }
+  return press_alone(nav).scan;
 }
 
 // Set-1 scan codes of the letter keys, by position (what the BIOS reports
@@ -143,11 +153,11 @@ KeyOutcome KeyTranslator::key_down(const KeyDown& key) {
   // Shift turns the keypad the other way round, as on a PC.
   if (const Key nav = nav_key(key.key, key.num_lock == key.shift); nav != Key::other)
     return one(extended(nav_scan(nav, key.ctrl)));
-  if (enter) return one(character(key.ctrl ? 10 : kEnter));
+  if (enter) return one(key.ctrl ? character(10) : press_alone(Key::enter));
   switch (key.key) {
-    case Key::escape: return one(character(27));
-    case Key::backspace: return one(character(key.ctrl ? 127 : 8));
-    case Key::tab: return one(key.shift ? extended(0x0F) : character(9));
+    case Key::escape: return one(press_alone(Key::escape));
+    case Key::backspace: return one(key.ctrl ? character(127) : press_alone(Key::backspace));
+    case Key::tab: return one(key.shift ? extended(0x0F) : press_alone(Key::tab));
     default: break;
   }
   if (key.left_alt) {
