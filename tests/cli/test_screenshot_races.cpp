@@ -26,6 +26,7 @@
 #include "support/piped_program.h"
 #include "support/process.h"
 #include "support/sanitizers.h"
+#include "support/scratch_folder.h"
 
 namespace trivola::test {
 namespace {
@@ -38,30 +39,28 @@ std::string read_bytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class ScreenshotRaces : public ::testing::Test {
+class ScreenshotRaces : public ScratchFolderTest {
  protected:
   void SetUp() override {
+    ScratchFolderTest::SetUp();
     if (!find_in_path("strace")) {
       if (running_in_ci()) FAIL() << "strace is not installed";
       GTEST_SKIP() << "strace is not installed";
     }
-    root_ = fs::path(temp_dir()) / ("trivola-races-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // Every name under the scratch folder: a folder, a FIFO, a device, a
   // link and its target, or a file's first bytes (a PNG's "\x89PNG").
   std::map<std::string, std::string> listing() const {
     std::map<std::string, std::string> all;
-    for (const auto& e : fs::recursive_directory_iterator(root_)) {
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) {
       const fs::file_type type = e.symlink_status().type();
       std::string what = type == fs::file_type::directory ? "folder"
                          : type == fs::file_type::fifo    ? "fifo"
                          : type == fs::file_type::character ? "device"
                          : type == fs::file_type::symlink ? "link to " + fs::read_symlink(e.path()).string()
                                                           : read_bytes(e.path()).substr(0, 4);
-      all[e.path().lexically_relative(root_).string()] = what;
+      all[e.path().lexically_relative(dir_).string()] = what;
     }
     return all;
   }
@@ -69,7 +68,7 @@ class ScreenshotRaces : public ::testing::Test {
   // Runs the program to its screenshot at shots/shot.png, does `during`
   // while it is held in fsync, and returns how it ended.
   ProcessResult run_caught(const std::function<void(pid_t)>& during) {
-    const fs::path pid_file = root_ / "pid";
+    const fs::path pid_file = dir_ / "pid";
     ProcessOptions options;
     options.stdin_text = "j F4\n";
 #if defined(TRIVOLA_ASAN)
@@ -83,7 +82,7 @@ class ScreenshotRaces : public ::testing::Test {
     Process p = Process::start({"strace", "-o", "/dev/null", "-e", "trace=fsync", "-e",
                                 "inject=fsync:delay_enter=1000000", "/bin/sh", "-c",
                                 "echo $$ >\"$0\"; exec \"$@\"", pid_file.string(), TRIVOLA_EXE, "--headless", "--keys",
-                                "-", "--screenshot", (root_ / "shots/shot.png").string()},
+                                "-", "--screenshot", (dir_ / "shots/shot.png").string()},
                                options);
     const std::string in_fsync = std::to_string(SYS_fsync) + " ";
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -102,7 +101,6 @@ class ScreenshotRaces : public ::testing::Test {
     return r;
   }
 
-  fs::path root_;
 };
 
 struct Race {
@@ -152,12 +150,12 @@ TEST_F(ScreenshotRaces, WhatComesWhileTheProgramWritesItsPictureIsLeftAsItIs) {
   };
   for (const Race& race : races) {
     SCOPED_TRACE(race.name);
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "shots");
-    std::ofstream(root_ / "secret") << "keep";
-    std::ofstream(root_ / "shots/shot.png") << "old";
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "shots");
+    std::ofstream(dir_ / "secret") << "keep";
+    std::ofstream(dir_ / "shots/shot.png") << "old";
     bool done = true;
-    const ProcessResult r = run_caught([&](pid_t program) { done = race.during(root_, program); });
+    const ProcessResult r = run_caught([&](pid_t program) { done = race.during(dir_, program); });
     if (!done) {
       std::printf("[ NOTE     ] not tried (needs root): %s\n", race.name);
       continue;
@@ -167,7 +165,7 @@ TEST_F(ScreenshotRaces, WhatComesWhileTheProgramWritesItsPictureIsLeftAsItIs) {
       EXPECT_EQ(r.err, "");
     } else {
       EXPECT_TRUE(r.exited_with(race.status)) << r.describe();
-      EXPECT_EQ(r.err, "trivola4: cannot write screenshot " + (root_ / "shots/shot.png").string() + ": " +
+      EXPECT_EQ(r.err, "trivola4: cannot write screenshot " + (dir_ / "shots/shot.png").string() + ": " +
                            race.reason + "\n");
     }
     EXPECT_EQ(listing(), race.after);

@@ -17,6 +17,7 @@
 #include "support/append_only.h"
 #include "support/piped_program.h"
 #include "support/process.h"
+#include "support/scratch_folder.h"
 
 namespace trivola::test {
 namespace {
@@ -31,31 +32,27 @@ std::string read_bytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class SharedFolders : public ::testing::Test {
+class SharedFolders : public ScratchFolderTest {
  protected:
   void SetUp() override {
+    ScratchFolderTest::SetUp();
     if (::geteuid() != 0) {
       if (running_in_ci()) FAIL() << "CI runs as root";
       GTEST_SKIP() << "needs root (files of another user, append-only folders)";
     }
-    root_ = fs::path(temp_dir()) / ("trivola-shared-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
   }
   void TearDown() override {
-    if (!root_.empty()) {
-      set_append_only(root_ / "log", false);
-      fs::remove_all(root_);
-    }
+    set_append_only(dir_ / "log", false);
+    ScratchFolderTest::TearDown();
   }
 
   // Every name under the scratch folder with its kind and, for a file, its
   // first bytes: a PNG shows as "\x89PNG".
   std::map<std::string, std::string> listing() const {
     std::map<std::string, std::string> all;
-    for (const auto& e : fs::recursive_directory_iterator(root_)) {
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) {
       const auto s = e.symlink_status().type();
-      all[e.path().lexically_relative(root_).string()] = s == fs::file_type::symlink   ? "link"
+      all[e.path().lexically_relative(dir_).string()] = s == fs::file_type::symlink   ? "link"
                                                          : s == fs::file_type::directory ? "folder"
                                                                                          : read_bytes(e.path()).substr(0, 4);
     }
@@ -68,7 +65,6 @@ class SharedFolders : public ::testing::Test {
     return run({TRIVOLA_EXE, "--headless", "--keys", "-", "--screenshot", shot.string()}, options);
   }
 
-  fs::path root_;
 };
 
 struct LinkCase {
@@ -94,34 +90,34 @@ TEST_F(SharedFolders, AnotherUsersLinkInAStickyFolderOthersCanWriteIsNotFollowed
   };
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(root_);
+    fs::remove_all(dir_);
     // Root's private file, and the link another user planted to it.
-    fs::create_directories(root_ / "private");
-    fs::permissions(root_ / "private", fs::perms::owner_all);
-    std::ofstream(root_ / "private/secret") << "secret";
-    fs::create_directories(root_ / "shared");
-    ASSERT_EQ(::chown((root_ / "shared").c_str(), c.folder_owner, c.folder_owner), 0);
-    ASSERT_EQ(::chmod((root_ / "shared").c_str(), c.folder_mode), 0);
-    const fs::path link = root_ / "shared/shot.png";
-    fs::create_symlink(root_ / "private/secret", link);
+    fs::create_directories(dir_ / "private");
+    fs::permissions(dir_ / "private", fs::perms::owner_all);
+    std::ofstream(dir_ / "private/secret") << "secret";
+    fs::create_directories(dir_ / "shared");
+    ASSERT_EQ(::chown((dir_ / "shared").c_str(), c.folder_owner, c.folder_owner), 0);
+    ASSERT_EQ(::chmod((dir_ / "shared").c_str(), c.folder_mode), 0);
+    const fs::path link = dir_ / "shared/shot.png";
+    fs::create_symlink(dir_ / "private/secret", link);
     ASSERT_EQ(::lchown(link.c_str(), c.link_owner, c.link_owner), 0);
     fs::path given = link;
     if (c.reached_through_own_link) {
-      given = root_ / "mine.png";
+      given = dir_ / "mine.png";
       fs::create_symlink(link, given);
     }
 
     const ProcessResult r = shoot(given);
     if (c.followed) {
       EXPECT_TRUE(r.exited_with(0)) << r.describe();
-      EXPECT_EQ(read_bytes(root_ / "private/secret").substr(0, 4), "\x89PNG");
+      EXPECT_EQ(read_bytes(dir_ / "private/secret").substr(0, 4), "\x89PNG");
     } else {
       EXPECT_TRUE(r.exited_with(2)) << r.describe();
       const std::string why = "is another user's link in a shared folder (sticky, writable by all): not followed";
       EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
                 "trivola4: --screenshot " + given.string() + ": " +
                     (c.reached_through_own_link ? "leads to " + link.string() + ", which " + why : why));
-      EXPECT_EQ(read_bytes(root_ / "private/secret"), "secret");
+      EXPECT_EQ(read_bytes(dir_ / "private/secret"), "secret");
     }
     // Nothing else anywhere: no temporary file beside the secret.
     std::map<std::string, std::string> expected = {{"private", "folder"},
@@ -134,16 +130,16 @@ TEST_F(SharedFolders, AnotherUsersLinkInAStickyFolderOthersCanWriteIsNotFollowed
 }
 
 TEST_F(SharedFolders, ALinkPlantedWhileTheProgramRunsIsRefusedAtTheEnd) {
-  fs::create_directories(root_ / "private");
-  std::ofstream(root_ / "private/secret") << "secret";
-  fs::create_directories(root_ / "shared");
-  ASSERT_EQ(::chmod((root_ / "shared").c_str(), 01777), 0);
-  const fs::path shot = root_ / "shared/shot.png";
+  fs::create_directories(dir_ / "private");
+  std::ofstream(dir_ / "private/secret") << "secret";
+  fs::create_directories(dir_ / "shared");
+  ASSERT_EQ(::chmod((dir_ / "shared").c_str(), 01777), 0);
+  const fs::path shot = dir_ / "shared/shot.png";
   PipedProgram program;
   std::string error;
   ASSERT_TRUE(program.start({"--headless", "--keys", "-", "--screenshot", shot.string()}, error)) << error;
   ASSERT_TRUE(program.wait_until_blocked()) << program.process().wait(0ms).describe();
-  fs::create_symlink(root_ / "private/secret", shot);
+  fs::create_symlink(dir_ / "private/secret", shot);
   ASSERT_EQ(::lchown(shot.c_str(), kOther, kOther), 0);
   program.write("j F4\n");
   program.close_input();
@@ -151,7 +147,7 @@ TEST_F(SharedFolders, ALinkPlantedWhileTheProgramRunsIsRefusedAtTheEnd) {
   EXPECT_TRUE(r.exited_with(2)) << r.describe();
   EXPECT_EQ(r.err, "trivola4: cannot write screenshot " + shot.string() +
                        ": is another user's link in a shared folder (sticky, writable by all): not followed\n");
-  EXPECT_EQ(read_bytes(root_ / "private/secret"), "secret");
+  EXPECT_EQ(read_bytes(dir_ / "private/secret"), "secret");
   EXPECT_EQ(listing(), (std::map<std::string, std::string>{
                            {"private", "folder"}, {"private/secret", "secr"}, {"shared", "folder"}, {"shared/shot.png", "link"}}));
 }
@@ -160,7 +156,7 @@ TEST_F(SharedFolders, ALinkPlantedWhileTheProgramRunsIsRefusedAtTheEnd) {
 // gives none back: an old picture there cannot be replaced, which is said
 // before the run; a new one is written, with no temporary name left.
 TEST_F(SharedFolders, AnAppendOnlyFolderTakesANewPictureAndRefusesToReplaceAnOldOne) {
-  const fs::path folder = root_ / "log";
+  const fs::path folder = dir_ / "log";
   fs::create_directories(folder);
   std::ofstream(folder / "old.png") << "old";
   if (!set_append_only(folder, true)) {

@@ -31,6 +31,7 @@
 #include "platform/test_hooks.h"
 #include "shell/desktop/screenshot.h"
 #include "support/append_only.h"
+#include "support/scratch_folder.h"
 
 namespace trivola {
 namespace {
@@ -39,11 +40,10 @@ using test::set_append_only;
 
 namespace fs = std::filesystem;
 
-class ReplaceFile : public ::testing::TestWithParam<bool> {
+class ReplaceFile : public test::ScratchFolderTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("trivola-replace-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    ScratchFolderTest::SetUp();
     fs::create_directories(shots());
     set_unnamed_temporary_files(GetParam());
   }
@@ -51,16 +51,16 @@ class ReplaceFile : public ::testing::TestWithParam<bool> {
     set_before_placing_hook(nullptr);
     set_unnamed_temporary_files(true);
     set_append_only(shots(), false);  // even when a test stopped half-way
-    fs::remove_all(root_);
+    ScratchFolderTest::TearDown();
   }
 
-  fs::path shots() const { return root_ / "shots"; }
+  fs::path shots() const { return dir_ / "shots"; }
 
   // Everything under the scratch folder: kind, and a file's bytes or
   // "<png>", a link's target, a device's numbers.
   std::map<std::string, std::string> listing() const {
     std::map<std::string, std::string> all;
-    for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(dir_); it != fs::recursive_directory_iterator(); ++it) {
       struct stat st {};
       ::lstat(it->path().c_str(), &st);
       std::ostringstream d;
@@ -75,7 +75,7 @@ class ReplaceFile : public ::testing::TestWithParam<bool> {
       } else {
         d << "type " << (st.st_mode & S_IFMT) << " rdev " << st.st_rdev;
       }
-      all[it->path().lexically_relative(root_).string()] = d.str();
+      all[it->path().lexically_relative(dir_).string()] = d.str();
     }
     return all;
   }
@@ -97,7 +97,6 @@ class ReplaceFile : public ::testing::TestWithParam<bool> {
     return status;
   }
 
-  fs::path root_;
 };
 
 void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -164,13 +163,13 @@ TEST_P(ReplaceFile, WhatIsPutThereWhileThePictureIsWrittenIsLeftAsItIs) {
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(root_);
+    fs::remove_all(dir_);
     fs::create_directories(shots());
-    write_file(root_ / "secret", "keep");
+    write_file(dir_ / "secret", "keep");
     if (c.old_picture) write_file(shots() / c.target, "old");
     bool made = true;
     std::string said;
-    const int status = save(c.target, [&] { made = c.during(root_); }, said);
+    const int status = save(c.target, [&] { made = c.during(dir_); }, said);
     if (!made) {
       std::printf("[ NOTE     ] not tried (needs root): %s\n", c.name);
       continue;
