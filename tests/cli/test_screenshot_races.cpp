@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "support/folder_listing.h"
 #include "support/piped_program.h"
 #include "support/process.h"
 #include "support/sanitizers.h"
@@ -49,21 +50,7 @@ class ScreenshotRaces : public ScratchFolderTest {
     }
   }
 
-  // Every name under the scratch folder: a folder, a FIFO, a device, a
-  // link and its target, or a file's first bytes (a PNG's "\x89PNG").
-  std::map<std::string, std::string> listing() const {
-    std::map<std::string, std::string> all;
-    for (const auto& e : fs::recursive_directory_iterator(dir_)) {
-      const fs::file_type type = e.symlink_status().type();
-      std::string what = type == fs::file_type::directory ? "folder"
-                         : type == fs::file_type::fifo    ? "fifo"
-                         : type == fs::file_type::character ? "device"
-                         : type == fs::file_type::symlink ? "link to " + fs::read_symlink(e.path()).string()
-                                                          : read_bytes(e.path()).substr(0, 4);
-      all[e.path().lexically_relative(dir_).string()] = what;
-    }
-    return all;
-  }
+  std::map<std::string, std::string> listing() const { return folder_listing(dir_); }
 
   // Runs the program to its screenshot at shots/shot.png, does `during`
   // while it is held in fsync, and returns how it ended.
@@ -131,22 +118,22 @@ TEST_F(ScreenshotRaces, WhatComesWhileTheProgramWritesItsPictureIsLeftAsItIs) {
   const Race races[] = {
       {"a FIFO moved onto the old picture", moved_onto_the_picture("fifo"), 2,
        "became a FIFO while the file was written; left as it is",
-       {{"shots", "folder"}, {"shots/shot.png", "fifo"}, {"secret", "keep"}}},
+       {{"shots", "folder"}, {"shots/shot.png", "fifo"}, {"secret", "file keep"}}},
       {"a link to another file moved onto the old picture", moved_onto_the_picture("link"), 2,
        "became a symbolic link while the file was written; left as it is",
-       {{"shots", "folder"}, {"shots/shot.png", "link to ../secret"}, {"secret", "keep"}}},
+       {{"shots", "folder"}, {"shots/shot.png", "link to ../secret"}, {"secret", "file keep"}}},
       {"a device moved onto the old picture", moved_onto_the_picture("device"), 2,
        "became a character device while the file was written; left as it is",
-       {{"shots", "folder"}, {"shots/shot.png", "device"}, {"secret", "keep"}}},
+       {{"shots", "folder"}, {"shots/shot.png", "character device 1:3"}, {"secret", "file keep"}}},
       {"the folder moved away",
        [](const fs::path& root, pid_t) {
          fs::rename(root / "shots", root / "elsewhere");
          return true;
        },
        1, "its folder was moved or removed while the file was written",
-       {{"elsewhere", "folder"}, {"elsewhere/shot.png", "old"}, {"secret", "keep"}}},
-      {"SIGTERM", signal(SIGTERM), -SIGTERM, "", {{"shots", "folder"}, {"shots/shot.png", "old"}, {"secret", "keep"}}},
-      {"SIGHUP", signal(SIGHUP), -SIGHUP, "", {{"shots", "folder"}, {"shots/shot.png", "old"}, {"secret", "keep"}}},
+       {{"elsewhere", "folder"}, {"elsewhere/shot.png", "file old"}, {"secret", "file keep"}}},
+      {"SIGTERM", signal(SIGTERM), -SIGTERM, "", {{"shots", "folder"}, {"shots/shot.png", "file old"}, {"secret", "file keep"}}},
+      {"SIGHUP", signal(SIGHUP), -SIGHUP, "", {{"shots", "folder"}, {"shots/shot.png", "file old"}, {"secret", "file keep"}}},
   };
   for (const Race& race : races) {
     SCOPED_TRACE(race.name);

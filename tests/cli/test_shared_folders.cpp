@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/append_only.h"
+#include "support/folder_listing.h"
 #include "support/piped_program.h"
 #include "support/process.h"
 #include "support/scratch_folder.h"
@@ -46,18 +47,7 @@ class SharedFolders : public ScratchFolderTest {
     ScratchFolderTest::TearDown();
   }
 
-  // Every name under the scratch folder with its kind and, for a file, its
-  // first bytes: a PNG shows as "\x89PNG".
-  std::map<std::string, std::string> listing() const {
-    std::map<std::string, std::string> all;
-    for (const auto& e : fs::recursive_directory_iterator(dir_)) {
-      const auto s = e.symlink_status().type();
-      all[e.path().lexically_relative(dir_).string()] = s == fs::file_type::symlink   ? "link"
-                                                         : s == fs::file_type::directory ? "folder"
-                                                                                         : read_bytes(e.path()).substr(0, 4);
-    }
-    return all;
-  }
+  std::map<std::string, std::string> listing() const { return folder_listing(dir_); }
 
   ProcessResult shoot(const fs::path& shot) const {
     ProcessOptions options;
@@ -121,10 +111,10 @@ TEST_F(SharedFolders, AnotherUsersLinkInAStickyFolderOthersCanWriteIsNotFollowed
     }
     // Nothing else anywhere: no temporary file beside the secret.
     std::map<std::string, std::string> expected = {{"private", "folder"},
-                                                   {"private/secret", c.followed ? "\x89PNG" : "secr"},
+                                                   {"private/secret", c.followed ? "<png>" : "file secret"},
                                                    {"shared", "folder"},
-                                                   {"shared/shot.png", "link"}};
-    if (c.reached_through_own_link) expected["mine.png"] = "link";
+                                                   {"shared/shot.png", "link to " + (dir_ / "private/secret").string()}};
+    if (c.reached_through_own_link) expected["mine.png"] = "link to " + link.string();
     EXPECT_EQ(listing(), expected);
   }
 }
@@ -148,8 +138,10 @@ TEST_F(SharedFolders, ALinkPlantedWhileTheProgramRunsIsRefusedAtTheEnd) {
   EXPECT_EQ(r.err, "trivola4: cannot write screenshot " + shot.string() +
                        ": is another user's link in a shared folder (sticky, writable by all): not followed\n");
   EXPECT_EQ(read_bytes(dir_ / "private/secret"), "secret");
-  EXPECT_EQ(listing(), (std::map<std::string, std::string>{
-                           {"private", "folder"}, {"private/secret", "secr"}, {"shared", "folder"}, {"shared/shot.png", "link"}}));
+  EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"private", "folder"},
+                                                            {"private/secret", "file secret"},
+                                                            {"shared", "folder"},
+                                                            {"shared/shot.png", "link to " + (dir_ / "private/secret").string()}}));
 }
 
 // An append-only folder (a log folder, chattr +a) takes new names but
@@ -174,7 +166,7 @@ TEST_F(SharedFolders, AnAppendOnlyFolderTakesANewPictureAndRefusesToReplaceAnOld
                 " is append-only: no file in it can be replaced");
   EXPECT_TRUE(new_one.exited_with(0)) << new_one.describe();
   EXPECT_EQ(after, (std::map<std::string, std::string>{
-                       {"log", "folder"}, {"log/new.png", "\x89PNG"}, {"log/old.png", "old"}}));
+                       {"log", "folder"}, {"log/new.png", "<png>"}, {"log/old.png", "file old"}}));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "platform/test_hooks.h"
 #include "shell/desktop/screenshot.h"
 #include "support/append_only.h"
+#include "support/folder_listing.h"
 #include "support/scratch_folder.h"
 
 namespace trivola {
@@ -56,29 +57,7 @@ class ReplaceFile : public test::ScratchFolderTest, public ::testing::WithParamI
 
   fs::path shots() const { return dir_ / "shots"; }
 
-  // Everything under the scratch folder: kind, and a file's bytes or
-  // "<png>", a link's target, a device's numbers.
-  std::map<std::string, std::string> listing() const {
-    std::map<std::string, std::string> all;
-    for (auto it = fs::recursive_directory_iterator(dir_); it != fs::recursive_directory_iterator(); ++it) {
-      struct stat st {};
-      ::lstat(it->path().c_str(), &st);
-      std::ostringstream d;
-      if (S_ISLNK(st.st_mode)) {
-        d << "link to " << fs::read_symlink(it->path()).string();
-      } else if (S_ISREG(st.st_mode)) {
-        std::ifstream in(it->path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        d << (bytes.rfind("\x89PNG", 0) == 0 ? "<png>" : "file " + bytes);
-      } else if (S_ISDIR(st.st_mode)) {
-        d << "folder";
-      } else {
-        d << "type " << (st.st_mode & S_IFMT) << " rdev " << st.st_rdev;
-      }
-      all[it->path().lexically_relative(dir_).string()] = d.str();
-    }
-    return all;
-  }
+  std::map<std::string, std::string> listing() const { return test::folder_listing(dir_); }
 
   // The picture saved at `name` in shots/, with `during` (when given) run
   // at the hook; the status and what was said on standard error.
@@ -128,20 +107,20 @@ TEST_P(ReplaceFile, WhatIsPutThereWhileThePictureIsWrittenIsLeftAsItIs) {
   const Change changes[] = {
       {"a FIFO moved onto the old picture", "shot.png", true, moved_onto("fifo"), 2,
        "became a FIFO while the file was written; left as it is",
-       {{"shots", "folder"}, {"shots/shot.png", "type 4096 rdev 0"}}},
+       {{"shots", "folder"}, {"shots/shot.png", "fifo"}}},
       {"a link to another file moved onto the old picture", "shot.png", true, moved_onto("link"), 2,
        "became a symbolic link while the file was written; left as it is",
        {{"shots", "folder"}, {"shots/shot.png", "link to ../secret"}}},
       {"a device moved onto the old picture", "shot.png", true, moved_onto("device"), 2,
        "became a character device while the file was written; left as it is",
-       {{"shots", "folder"}, {"shots/shot.png", "type 8192 rdev " + std::to_string(makedev(1, 3))}}},
+       {{"shots", "folder"}, {"shots/shot.png", "character device 1:3"}}},
       {"another file moved onto the old picture", "shot.png", true, moved_onto("file"), 2,
        "became another file while the file was written; left as it is",
        {{"shots", "folder"}, {"shots/shot.png", "file other"}}},
       {"a FIFO made at a new name", "shot.png", false,
        [](const fs::path& root) { return ::mkfifo((root / "shots/shot.png").c_str(), 0644) == 0; }, 2,
        "a FIFO was put there while the file was written; left as it is",
-       {{"shots", "folder"}, {"shots/shot.png", "type 4096 rdev 0"}}},
+       {{"shots", "folder"}, {"shots/shot.png", "fifo"}}},
       {"the old picture removed", "shot.png", true,
        [](const fs::path& root) { return fs::remove(root / "shots/shot.png"); }, 0, "",
        {{"shots", "folder"}, {"shots/shot.png", "<png>"}}},
