@@ -40,9 +40,15 @@ struct EndCase {
 };
 
 TEST_F(ProgramTest, MenuKeysEndWithStatusZeroOnTheMenu) {
-  const EndCase cases[] = {{"s", "s ends"},           {"S", "S ends"},
-                           {"Del", "0 redraws, 0x53 is S"}, {"F1", "two redraws, then the script ends"},
-                           {"x", "redraws"},           {"Enter Esc 7 0x00", "each redraws"},
+  // A key that ends the program has a j after it: the end of the script
+  // ends it with 0 on the menu too, but a program that read on would show
+  // the board.
+  const EndCase cases[] = {{"s j", "s ends"},
+                           {"S j", "S ends"},
+                           {"Del j", "0 redraws, 0x53 is S"},
+                           {"F1", "two redraws, then the script ends"},
+                           {"x", "redraws"},
+                           {"Enter Esc 7 0x00", "each redraws"},
                            {"", "no keys at all"}};
   for (const EndCase& c : cases) {
     const std::string shot = path("end.png");

@@ -102,7 +102,9 @@ ScriptedRun::~ScriptedRun() {
   current_run = nullptr;
   set_key_read_observer(nullptr);
   set_delay_observer(nullptr);
-  set_script_end_handler(nullptr);
+  // Still thrown: a key read after the run would otherwise end the whole
+  // process with status 0, which a test runner takes for a pass.
+  set_script_end_handler([] { throw ScriptEnded{}; });
   choose_game_mode({});
   // Whatever the backend refers to dies with this run.
   configure_platform(RunConfig{});

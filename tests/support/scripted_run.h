@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -24,8 +25,13 @@ namespace trivola::test {
 constexpr std::int64_t kReferenceClock = 1700000000;
 
 // Thrown by getch() when the script is used up: the code under test asked
-// for one key more than the script holds.
-struct ScriptEnded {};
+// for one key more than the script holds. A test that does not expect it
+// fails with this message.
+struct ScriptEnded : std::exception {
+  const char* what() const noexcept override {
+    return "the key script ran out: getch() asked for one key more than the script held";
+  }
+};
 
 // Codes as getch() hands them out: an F-key is 0 and then its scan code.
 std::vector<std::uint8_t> F(int n);  // F1..F10
@@ -57,7 +63,8 @@ struct ScriptedRunOptions {
 
 // While alive, the platform runs as set out above, and getch() throws
 // ScriptEnded after the script's last code. Constructing a new run starts
-// the platform afresh; the last one to go leaves no backend behind.
+// the platform afresh; the last one to go leaves no backend behind, and
+// getch() throwing ScriptEnded at once.
 class ScriptedRun {
  public:
   explicit ScriptedRun(std::vector<std::uint8_t> script = {}, std::optional<std::int64_t> clock = kReferenceClock);

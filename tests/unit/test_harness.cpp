@@ -1,6 +1,7 @@
 // The harnesses the tests, the benchmarks and the fuzz targets share: a
-// scripted run's hold on the platform, and how a started program's output
-// is logged and how it is stopped.
+// scripted run's hold on the platform, the test main's guard against a
+// test that ends early, and how a started program's output is logged and
+// how it is stopped.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -32,7 +33,8 @@ TEST(ScriptedRun, AnOlderRunEndingLeavesTheNewerRunsPlatform) {
   ScriptedRun newer({'x'});
   older.reset();
   delay(150);
-  // Asserted: without its script, getch() would end the test program.
+  // Asserted: without its script, getch() would end the test program (a
+  // failure, by the test main's guard, but one that says less).
   ASSERT_EQ(newer.delays(), 1) << "the newer run no longer counts its delays";
   EXPECT_EQ(getch(), 'x');
   EXPECT_THROW(getch(), ScriptEnded);
@@ -54,6 +56,44 @@ TEST(ScriptedRun, ItsModeEndsWithIt) {
   ASSERT_FALSE(original.frames.empty() || two.frames.empty());
   EXPECT_FALSE(original.frames.back() == two.frames.back()) << "the board's legend names two players";
   EXPECT_TRUE(run_program(script_codes("j")).frames.back() == original.frames.back()) << "still two players";
+}
+
+// A test whose script runs out where it did not expect it fails, whichever
+// way the run ends: ScriptEnded escaping the test (in a run or after it),
+// or the platform ending the program with status 0 where no handler
+// catches the end. The subjects
+// (harness/early_end_subject.cpp) run one at a time, as CTest runs tests.
+TEST(EarlyEndGuard, ATestWhoseScriptRunsOutUnexpectedlyFails) {
+  struct Case {
+    const char* test;
+    int status;
+    const char* says;
+  };
+  const char* const kPassed = "[  PASSED  ] 1 test.";
+  const char* const kRanOut = "the key script ran out: getch() asked for one key more";
+  const char* const kEndedEarly = "FAILED: the process ended before the test did";
+  const Case cases[] = {
+      {"Control.ReadsItsWholeScript", 0, kPassed},
+      {"Control.ExpectsItsScriptToEnd", 0, kPassed},
+      {"ControlDeathTest.ExpectsTheProgramToEnd", 0, kPassed},
+      {"Early.ReadsPastItsScript", 1, kRanOut},
+      {"Early.ReadsAfterItsRunIsOver", 1, kRanOut},
+      {"Early.PlaysTheProgramWithoutAHandler", 1, kEndedEarly},
+      {"Early.WaitsForAKeyOnTheHeadlessScreen", 1, kEndedEarly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.test);
+    const ProcessResult r = run({TRIVOLA_EARLY_END_SUBJECT, std::string("--gtest_filter=") + c.test});
+    const std::string said = r.out + r.err;
+    EXPECT_TRUE(r.exited_with(c.status)) << r.describe() << "\n" << r.out;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    // The failure names the test, as GoogleTest names a failed one.
+    if (c.status != 0) {
+      EXPECT_TRUE(said.find(std::string("[  FAILED  ] ") + c.test) != std::string::npos ||
+                  said.find(std::string(c.test) + ": FAILED") != std::string::npos)
+          << said;
+    }
+  }
 }
 
 std::string read_all(const std::string& path) {

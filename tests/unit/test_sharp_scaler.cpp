@@ -10,6 +10,7 @@
 
 #include "platform/drawing/framebuffer.h"
 #include "platform/presentation/sharp_scaler.h"
+#include "support/coverage_mix.h"
 
 namespace trivola {
 namespace {
@@ -232,6 +233,41 @@ TEST(SharpScaler, EachOutputPixelMixesTheColoursInProportionToWhatItCovers) {
   EXPECT_EQ(hex(row[2]), "808080");  // half of each, rounded
   EXPECT_EQ(hex(row[3]), "FFFFFF");
   EXPECT_EQ(hex(row[4]), "FFFFFF");
+}
+
+// A small picture of known colours, tiled: black and white over yellow and
+// blue, so that an edge either way joins two colours 255 or 170 apart in
+// some channel.
+const Framebuffer& tiles() {
+  static const Framebuffer fb = [] {
+    constexpr std::uint8_t kTile[2][2] = {{0, 15}, {14, 1}};
+    Framebuffer f{};
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        f[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] = kTile[y % 2][x % 2];
+    return f;
+  }();
+  return fb;
+}
+
+// Each edge pixel against the shares worked out here from the areas alone:
+// a mix with the two shares the wrong way round, along either axis, is off
+// by far more than the scaler's rounding to 256ths.
+TEST(SharpScaler, EdgePixelsMixTheirNeighboursByTheShareEachCovers) {
+  // Fractional scales above 2 (2.25, 2.71 and 2.71 by a hair less across
+  // than down, 3.125) and reductions.
+  const std::pair<int, int> sizes[] = {{1440, 1080}, {1733, 1300}, {2000, 1500}, {520, 390}, {427, 320}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(name(w, h));
+    const PictureFit fit = fit_picture(w, h, ScaleRule::largest);
+    ASSERT_EQ(fit.width, w);
+    ASSERT_EQ(fit.height, h);
+    const std::vector<std::uint32_t> out = scaled(fit, tiles());
+    const auto shown = [&](int x, int y) {
+      return out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    };
+    EXPECT_EQ(test::coverage_problem(tiles(), w, h, shown, 2), "");
+  }
 }
 
 TEST(SharpScaler, BelowTwoEachOutputPixelIsThePicturePixelUnderItsMiddle) {

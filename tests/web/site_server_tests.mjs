@@ -29,7 +29,8 @@ function ask(url, path, method = 'GET') {
   });
 }
 
-// The scratch tree: a site with links into and out of it, a secret beside it.
+// The scratch tree: a site with links into and out of it, a secret beside it,
+// and a sibling folder whose name begins with the site's.
 function makeTree(top) {
   const site = join(top, 'site');
   mkdirSync(join(site, 'sub'), { recursive: true });
@@ -40,11 +41,18 @@ function makeTree(top) {
   writeFileSync(join(site, 'game.js'), 'let x = 1;\n');
   writeFileSync(join(top, 'secret.txt'), 'secret\n');
   writeFileSync(join(top, 'outside', 'index.html'), '<p>outside</p>');
+  // A sibling whose name begins with the site's: "inside" is more than a
+  // path that starts with the site's path.
+  mkdirSync(join(top, 'site-old'));
+  writeFileSync(join(top, 'site-old', 'index.html'), '<p>old</p>');
+  writeFileSync(join(top, 'site-old', 'old.js'), 'let old = 1;\n');
   symlinkSync('game.js', join(site, 'alias.js'));
   symlinkSync('../secret.txt', join(site, 'secret.txt'));
   symlinkSync(join(top, 'secret.txt'), join(site, 'absolute.txt'));
   symlinkSync('../outside', join(site, 'out'));
   symlinkSync('sub', join(site, 'inner'));
+  symlinkSync('../site-old/old.js', join(site, 'old.js'));
+  symlinkSync(join(top, 'site-old'), join(site, 'old'));
   execFileSync('mkfifo', [join(site, 'pipe.js')]);
   // The site reached through a link of its own, as a user's folder may be.
   symlinkSync('site', join(top, 'site-link'));
@@ -87,6 +95,9 @@ async function requestCases(folder) {
     ['an absolute link to a file outside', 'GET', '/absolute.txt', 404],
     ['a link to a folder outside', 'GET', '/out/', 404],
     ['a file in a folder outside, through a link', 'GET', '/out/index.html', 404],
+    ['a link to a file in a sibling folder named like the site', 'GET', '/old.js', 404],
+    ['a link to a sibling folder named like the site', 'GET', '/old/', 404],
+    ['a file in that sibling folder, through the link', 'GET', '/old/old.js', 404],
     ['a FIFO', 'GET', '/pipe.js', 404],
     ['a folder without an index', 'GET', '/empty/', 404],
     ['a missing file', 'GET', '/nothing.html', 404],

@@ -1,8 +1,9 @@
 // Full screen in a real window, with a small window manager (evilwm, from
 // Debian) and with none at all, as a kiosk or a bare X session has: Alt+Enter
 // shows the whole picture centred at the largest sharp scale the screen
-// allows, read back from the screen; clicks land where the picture shows
-// the columns; Alt+Enter again gives the window back as it was. A --scale
+// allows, read back from the screen (through the window's surface, and on a
+// deep-colour screen through SDL's renderer); clicks land where the picture
+// shows the columns; Alt+Enter again gives the window back as it was. A --scale
 // too large for the screen is reduced, with one line saying so; the window
 // carries the program's icon.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "platform/drawing/framebuffer.h"
 #include "shell/icon.h"
 #include "platform/presentation/sharp_scaler.h"
+#include "support/coverage_mix.h"
 #include "support/headless_screen.h"
 #include "support/process.h"
 #include "support/xvfb_session.h"
@@ -131,11 +133,11 @@ std::pair<int, int> on_full_screen(double px, double py) {
           static_cast<int>((py + 0.5) * kScreenH / kScreenHeight)};
 }
 
-// Whether the screen shows `screen` full screen; the first difference in
-// `why`. Beyond the comparison with the scaled picture, it checks on its
-// own that the bars are black and that the middle of every picture pixel
-// shows that pixel's palette colour exactly.
-bool shows_full_screen(const WindowImage& got, const Framebuffer& screen, std::string* why) {
+// Whether the screen shows `screen` full screen by the rule alone, worked
+// out here: the bars black, the middle of every picture pixel that pixel's
+// palette colour exactly, and every pixel on an edge the mix of the picture
+// pixels it covers, by the share each covers. The first difference in `why`.
+bool shows_full_screen_by_rule(const WindowImage& got, const Framebuffer& screen, std::string* why) {
   char buf[200];
   if (got.width != kScreenW || got.height != kScreenH) {
     std::snprintf(buf, sizeof buf, "the screen is %dx%d", got.width, got.height);
@@ -160,6 +162,22 @@ bool shows_full_screen(const WindowImage& got, const Framebuffer& screen, std::s
         *why = buf;
         return false;
       }
+  // Within the scaler's rounding to 256ths, which a mix the wrong way round
+  // (a quarter for three quarters, at this scale) is far beyond.
+  constexpr int kShownW = kScreenH * 4 / 3, kLeft = (kScreenW - kShownW) / 2;
+  const std::string off =
+      coverage_problem(screen, kShownW, kScreenH, [&](int x, int y) { return got.at(kLeft + x, y); }, 2);
+  if (!off.empty()) {
+    *why = "the picture's " + off;
+    return false;
+  }
+  return true;
+}
+
+// ... and exactly as the scaler makes it.
+bool shows_full_screen(const WindowImage& got, const Framebuffer& screen, std::string* why) {
+  if (!shows_full_screen_by_rule(got, screen, why)) return false;
+  char buf[200];
   const WindowImage want = full_screen_picture(screen);
   for (int y = 0; y < kScreenH; ++y)
     for (int x = 0; x < kScreenW; ++x)
@@ -366,6 +384,40 @@ TEST_P(WindowFullscreen, TheWindowCarriesTheProgramsIcon) {
   EXPECT_EQ(differ, 0) << "pixels of the window's icon that are not the program's icon";
   ASSERT_TRUE(x_.close_window(window));
   EXPECT_TRUE(game_.wait(10s).exited_with(0));
+}
+
+// On a deep-colour screen (30 bits a pixel, which SDL's window surface does
+// not take) the frames go through the renderer's streaming texture; full
+// screen there follows the same rule. Checked by the rule alone: the X
+// server keeps 10 bits a channel, and a mixed 0x2B reads back as 0x2A.
+TEST(WindowFullscreenRenderer, AltEnterShowsThePictureAtTheLargestSharpScale) {
+  TRIVOLA_REQUIRE_XVFB();
+  const auto menu = headless_screen(TRIVOLA_EXE, "");
+  const auto board = headless_screen(TRIVOLA_EXE, "j F4");
+  ASSERT_TRUE(menu && board);
+  XvfbSession x;
+  std::string error;
+  ASSERT_TRUE(x.start(error, kScreenW, kScreenH, 30)) << error;
+  XView view(x.display());
+  ASSERT_TRUE(view.ok());
+  Process game;
+  const WindowId window = x.start_program(game, {"--clock", std::to_string(kReferenceClock)}, 90s);
+  ASSERT_NE(window, 0u);
+  x.focus(window);
+  ASSERT_TRUE(comes_to_show(x, window, *menu, 10s));
+  struct Step {
+    const char* name;
+    std::vector<std::string> typed;
+    const Framebuffer* screen;
+  };
+  for (const Step& step : {Step{"the menu", {"alt+Return"}, &*menu}, Step{"a piece in column 4", {"j", "F4"}, &*board}}) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(x.send_keys(step.typed, &error)) << error;
+    std::string why = "no picture of the screen";
+    const auto image = x.wait_for_image(
+        view.root(), [&](const WindowImage& im) { return shows_full_screen_by_rule(im, *step.screen, &why); }, 15s);
+    EXPECT_TRUE(image && shows_full_screen_by_rule(*image, *step.screen, &why)) << why;
+  }
 }
 
 #endif
