@@ -18,6 +18,19 @@ set(TRIVOLA_PROGRAM_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ 
 set(TRIVOLA_FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${TRIVOLA_PROGRAM_PERMISSIONS})
 
+# CMake makes the folders it installs into with mkdir(), which the umask
+# still trims (under umask 077 they would be 0700, unreadable to others):
+# the folders an install needs are made first, and each one that was not
+# there gets its mode set (cmake/install_dirs.cmake). Folders that were
+# there already, such as /usr/local/share, are left as they are.
+set(_dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo
+    ${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(size IN LISTS TRIVOLA_ICON_SIZES)
+  list(APPEND _dirs ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "set(TRIVOLA_INSTALL_DIRS \"${_dirs}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_dirs.cmake)
+
 install(TARGETS trivola4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} PERMISSIONS ${TRIVOLA_PROGRAM_PERMISSIONS})
 
 install(FILES ${_pkg}/${TRIVOLA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications

@@ -20,14 +20,21 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${TRIVOLA_PROGRAM_PERMISSIONS})
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row against the computer, as a 1990s PC game")
 # CPack puts the summary above this as the description's first line.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "TRIVOLA 4 is four in a row for one player against the computer, rebuilt
-from a 1990s PC game: a board of 6 rows and 7 columns on a 640x480 screen
-in 16 colours, Spanish screens, and the function keys.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "TRIVOLA 4 is four in a row against the computer, rebuilt from a 1990s
+PC game: a board of 6 rows and 7 columns on a 640x480 screen in 16
+colours, Spanish screens, and the function keys.
 .
 You drop white pieces with F1 to F7 and give up with F8. The computer
 answers every move with a blue piece, chosen by a fixed order of
 priorities: block your four, complete its own four, block your three, make
 its own three, else a random column.
+.
+Beyond the original, and only when chosen (with none chosen the game is
+exactly the original): two players at one keyboard (--players 2), a
+stronger computer (--level 2 or 3; level 3 plays perfectly wherever its
+search reaches the end of the game), and a hint and undo (--assist: H
+shows where level 3 would play, U or Backspace takes a move back). The
+menu entry offers each of them as an action.
 .
 The program can also play from a key script without a window and write
 the final screen as a PNG picture, for tests and screenshots.")

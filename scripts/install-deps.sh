@@ -105,10 +105,14 @@ npm_ci() {
   dir="$(cd "$(dirname "$0")/.." && pwd)/$1"
   if [ ! "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ]; then
     echo "install-deps: npm ci in $1"
-    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$dir" && npm ci --no-audit --no-fund --no-update-notifier --loglevel=error)
   fi
 }
+# (Each step an if, never a bare `[ ... ] && step` that could be the
+# script's last command: a false test there would end the script with
+# status 1 after it did its work.)
 if [ "$want_web" = 1 ] && command -v npm >/dev/null 2>&1; then
   npm_ci shell/web
-  [ "$want_test" = 1 ] && npm_ci tests/web
+  if [ "$want_test" = 1 ]; then npm_ci tests/web; fi
 fi
+exit 0

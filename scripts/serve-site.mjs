@@ -4,10 +4,10 @@
 //
 //   node scripts/serve-site.mjs FOLDER [PORT] [--prefix /some/path/]
 //
-// Prints the address. Only GET and HEAD, only regular files whose real
-// path (every link followed) is inside FOLDER. A PORT that is no number
-// from 0 to 65535 (0: any free one), or one in use, is one line on
-// standard error and status 1.
+// Prints the address; SIGINT (Ctrl+C) or SIGTERM stops it, with status 0.
+// Only GET and HEAD, only regular files whose real path (every link
+// followed) is inside FOLDER. A PORT that is no number from 0 to 65535 (0:
+// any free one), or one in use, is one line on standard error and status 1.
 import { createServer } from 'node:http';
 import { constants } from 'node:fs';
 import { open, realpath, stat } from 'node:fs/promises';
@@ -110,8 +110,17 @@ if (import.meta.url === pathToFileURL(process.argv[1] || '').href) {
     process.exit(1);
   }
   try {
-    const { url } = await serveSite(folder, { port: Number(port), prefix });
+    const { server, url } = await serveSite(folder, { port: Number(port), prefix });
     console.log(`Serving ${folder} at ${url} (Ctrl+C stops)`);
+    // Ctrl+C (or a kill) is how a user stops serving: an ending asked
+    // for, so status 0, with nothing more printed.
+    const stop = () => {
+      server.close();
+      server.closeAllConnections();
+      process.exit(0);
+    };
+    process.once('SIGINT', stop);
+    process.once('SIGTERM', stop);
   } catch (error) {
     const why = error.code === 'EADDRINUSE' ? 'it is in use' : error.code === 'EACCES' ? 'permission denied' : error.message;
     console.error(`serve-site: cannot listen on port ${port}: ${why}`);

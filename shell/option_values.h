@@ -3,6 +3,7 @@
 // web page's address), with the same messages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,13 @@ namespace trivola {
 // Latest accepted clock: the end of the year 9999.
 constexpr std::int64_t kMaxClockSeconds = 253402300799;
 constexpr int kMaxScale = 16;
+// The longest value a message echoes whole; a longer one is shown as its
+// first bytes and "...". No number these parsers take is longer than
+// kLongestNumber bytes (a value longer than that is refused, leading
+// zeros or not), so a reader of an address needs copy no more than
+// kLongestShownValue + 1 bytes of one to check it and say why it is wrong.
+constexpr std::size_t kLongestShownValue = 60;
+constexpr std::size_t kLongestNumber = 20;
 
 // Seconds from 0 to kMaxClockSeconds; otherwise nothing, and `error` says
 // why, naming the value as "--clock VALUE".

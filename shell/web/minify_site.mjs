@@ -3,6 +3,9 @@
 // the sources' readers; every byte of the site is loaded on a first visit.
 //
 //   node minify_site.mjs IN OUT     (IN and OUT may be the same file)
+//   node minify_site.mjs IN.js... OUT.js
+//                                   scripts, one after the other, as one:
+//                                   the page's parts are one file to load
 //
 //   *.js    minified by terser: comments and spaces gone, local names
 //           shortened, constant expressions folded. Names at the top level
@@ -73,24 +76,28 @@ export async function minifyPage(html, what) {
   return head + body;
 }
 
-export async function minifyFile(input, output) {
-  const text = readFileSync(input, 'utf8');
-  const kind = extname(input);
+export async function minifyFile(inputs, output) {
+  const kind = extname(inputs[0]);
+  if (inputs.length > 1 && !inputs.every((input) => extname(input) === '.js')) {
+    throw new Error(`${inputs.join(' ')}: only scripts are minified as one`);
+  }
+  const text = inputs.map((input) => readFileSync(input, 'utf8')).join('\n');
+  const what = inputs.join(' + ');
   let result;
-  if (kind === '.js') result = await minifyScript(text, input);
-  else if (kind === '.html') result = await minifyPage(text, input);
+  if (kind === '.js') result = await minifyScript(text, what);
+  else if (kind === '.html') result = await minifyPage(text, what);
   else if (kind === '.json') result = JSON.stringify(JSON.parse(text));
-  else throw new Error(`${input}: minify_site minifies .js, .html and .json files`);
+  else throw new Error(`${what}: minify_site minifies .js, .html and .json files`);
   writeFileSync(output, `${result}\n`);
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1] || '').href) {
-  const [input, output] = process.argv.slice(2);
-  if (!input || !output) {
-    console.error('usage: node minify_site.mjs IN OUT');
+  const files = process.argv.slice(2);
+  if (files.length < 2) {
+    console.error('usage: node minify_site.mjs IN... OUT');
     process.exit(2);
   }
-  minifyFile(input, output).catch((error) => {
+  minifyFile(files.slice(0, -1), files[files.length - 1]).catch((error) => {
     console.error(`minify_site: ${error.message}`);
     process.exit(1);
   });

@@ -14,7 +14,7 @@ import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { crc32, deflateSync } from 'node:zlib';
-import { readPng } from '../../tests/web/support/png.mjs';
+import { readPng } from './read_png.mjs';
 
 const kSafeShare = 0.8;
 

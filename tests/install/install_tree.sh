@@ -4,8 +4,8 @@
 # desktop-file-validate, the metainfo for appstreamcli, the manual page for
 # groff with every warning on, the icons as PNGs of their stated sizes; the
 # README is the player's, with no link to a file that is not there; and,
-# installed under umask 000, every file and folder with the mode the install
-# rules set, the program hardened as Debian's are.
+# installed under umask 000 and again under umask 077, every file and folder
+# with the mode the install rules set, the program hardened as Debian's are.
 #   install_tree.sh SOURCE_DIR DIST_BUILD_DIR VERSION
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -14,19 +14,22 @@ need_tools make cmake desktop-file-validate appstreamcli groff file hardening-ch
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-root=$tmp/root
-
-(umask 000 && user_make -C "$src" install DIST_BUILD="$dist" PREFIX=/usr DESTDIR="$root") >"$tmp/install.log" 2>&1 ||
-  { cat "$tmp/install.log"; fail "make install failed"; }
 
 # Exactly these files and folders, with these modes: a missing one is a
 # broken install, an extra one is litter (or something the list here
-# forgot), another mode is the umask's doing.
+# forgot), another mode is the umask's doing. The DESTDIR folder is made
+# by the install too, so its mode counts.
 expected_modes usr/bin >"$tmp/expected"
-(cd "$root" && find . -mindepth 1 -printf '%m %P\n' | LC_ALL=C sort -k2) >"$tmp/installed"
-diff -u "$tmp/expected" "$tmp/installed" ||
-  fail "the install does not hold exactly the expected files and folders with their modes (- expected, + installed)"
-echo "ok: every file and folder installed, with its mode (755 folders and the program, 644 files)"
+for mask in 077 000; do
+  dest=$tmp/umask-$mask/root
+  (umask "$mask" && user_make -C "$src" install DIST_BUILD="$dist" PREFIX=/usr DESTDIR="$dest") >"$tmp/install.log" 2>&1 ||
+    { cat "$tmp/install.log"; fail "make install under umask $mask failed"; }
+  (cd "$dest/.." && find root -printf '%m %P\n' | sed 's| $| .|' | LC_ALL=C sort -k2) >"$tmp/installed"
+  { echo "755 ."; cat "$tmp/expected"; } | LC_ALL=C sort -k2 | diff -u - "$tmp/installed" ||
+    fail "the install under umask $mask does not hold exactly the expected files and folders with their modes (- expected, + installed)"
+  echo "ok: under umask $mask every file and folder installed, with its mode (755 folders and the program, 644 files)"
+done
+root=$tmp/umask-000/root
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...: the command must succeed and print nothing
@@ -71,11 +74,31 @@ check "the menu entry's StartupWMClass is the program's name, as the window's cl
   test "$(entry_value StartupWMClass)" = trivola4
 check "the menu entry has English and Spanish names, comments and keywords" \
   sh -c 'for k in Name GenericName Comment Keywords; do grep -q "^$k=." "$1" && grep -q "^$k\[es\]=." "$1" || { echo "no $k or $k[es]"; exit 1; }; done' sh "$entry"
-check "the menu entry's actions Dos jugadores and Computadora fuerte start it with options it takes" \
-  sh -c 'grep -qx "Name=Dos jugadores" "$1" && grep -qx "Name=Computadora fuerte" "$1" || { echo "no such action"; exit 1; }
-         test "$(grep -c "^Exec=trivola4 --" "$1")" = 2 || { echo "not two actions with options"; exit 1; }
-         grep "^Exec=trivola4 --" "$1" | sed "s/^Exec=trivola4 //" | while read -r args; do "$2" $args --version >/dev/null || exit 1; done' \
-  sh "$entry" "$root/usr/bin/trivola4"
+# The actions: one per mode, each named in English (the default) and in
+# Spanish, each starting the program with options it takes.
+entry_actions() {  # one line per action of the Actions key: ID|Name|Name[es]|Exec
+  awk -v actions="$(entry_value Actions)" '
+    /^\[/ { id = $0; sub(/^\[Desktop Action /, "", id); sub(/\]$/, "", id); if ($0 !~ /^\[Desktop Action /) id = "" }
+    id != "" && /^Name=/ { name[id] = substr($0, 6) }
+    id != "" && /^Name\[es\]=/ { es[id] = substr($0, 10) }
+    id != "" && /^Exec=/ { exec[id] = substr($0, 6) }
+    END { n = split(actions, list, ";"); for (i = 1; i <= n; i++) if (list[i] != "") print list[i] "|" name[list[i]] "|" es[list[i]] "|" exec[list[i]] }' "$entry"
+}
+actions_wrong() {
+  local id name es exec
+  [ "$(entry_actions | cut -d'|' -f4 | LC_ALL=C sort | tr '\n' ' ')" = \
+    "trivola4 --assist trivola4 --level 3 trivola4 --players 2 " ] || echo "not the three modes' actions: $(entry_actions | tr '\n' ' ')"
+  while IFS='|' read -r id name es exec; do
+    [ -n "$name" ] && [ -n "$es" ] || echo "action $id has no Name or no Name[es]"
+    # shellcheck disable=SC2086  # the options, split as the desktop splits Exec
+    "$root/usr/bin/trivola4" ${exec#trivola4 } --version >/dev/null 2>&1 || echo "action $id: the program refuses '$exec'"
+  done < <(entry_actions)
+}
+check "the menu entry's actions (two players, strong computer, hint and undo) have English and Spanish names and start the program with options it takes" \
+  actions_wrong
+# The project's Spanish calls the computer what the game calls it, "la Maquina".
+check "the Spanish of the menu entry and the metainfo says máquina, never computadora or ordenador" \
+  sh -c 'grep -i -n -e computadora -e ordenador "$@" || true' sh "$entry" "$root/usr/share/metainfo/$app_id.metainfo.xml"
 # Without --strict, appstreamcli passes files with warnings.
 appstream() { appstreamcli "$@" | grep -v -e '^✔ Validation was successful' -e '^$' -e "^$app_id.metainfo.xml\$" || true; return "${PIPESTATUS[0]}"; }
 check "appstreamcli validates the metainfo" appstream validate --no-net --strict "$root/usr/share/metainfo/$app_id.metainfo.xml"
@@ -107,6 +130,17 @@ man_option_tags() {
 }
 check "the manual page's OPTIONS have an entry for every option of --help" \
   options_missing "$(man_option_tags "$root/usr/share/man/man6/trivola4.6.gz")"
+# What the assist's keys do, in its entry: H, U and Backspace, and U at the
+# result line.
+assist_keys_missing() {
+  local text
+  text=$(gzip -dc "$1" | awk '/^\.TP/ { getline tag; in_assist = tag ~ /^\.B \\-\\-assist$/; next } /^\.(SH|SS|TP)/ { in_assist = 0 } in_assist')
+  for word in '^\.B H$' '^\.BR U " or " Backspace$' 'result line'; do
+    printf '%s\n' "$text" | grep -q -e "$word" || echo "the --assist entry does not say '$word'"
+  done
+}
+check "the manual page's --assist entry names H, U and Backspace, and U at the result line" \
+  assist_keys_missing "$root/usr/share/man/man6/trivola4.6.gz"
 check "the README names every option of --help" options_missing "$(cat "$root/usr/share/doc/trivola4/README.md")"
 
 # The links of a Markdown file (inline and image links, reference

@@ -34,6 +34,14 @@ as_user() {
   env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u BUILD -u CMAKE_FLAGS -u DESTDIR -u PREFIX -u DIST_BUILD "$@"
 }
 
+# A fresh copy of the sources in DEST (a folder that exists), as a new
+# clone would have them, but as they are, committed or not: no build folder
+# (any folder CMake configured), no Git data, no Node modules.
+#   fresh_copy SOURCE_DIR DEST
+fresh_copy() {
+  tar -C "$1" --exclude-tag-all=CMakeCache.txt --exclude=./.git --exclude=node_modules -cf - . | tar -C "$2" -xf -
+}
+
 # The game's application id (what its menu entry, metainfo and icons are
 # named after) and the sizes its icons are installed at.
 app_id=org.example.trivola4

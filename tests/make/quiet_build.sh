@@ -16,9 +16,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 copy=$tmp/trivola4
 mkdir "$copy"
-# The sources as they are, committed or not; no build folder (any folder
-# CMake configured), no Git data, no Node modules.
-tar -C "$src" --exclude-tag-all=CMakeCache.txt --exclude=./.git --exclude=node_modules -cf - . | tar -C "$copy" -xf -
+fresh_copy "$src" "$copy"
 
 # make TARGET [VARIABLE=VALUE...] in the copy; its status, with everything
 # it printed (standard output and error, in order) in $tmp/out.

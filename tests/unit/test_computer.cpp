@@ -12,6 +12,7 @@
 #include "game/computer.h"
 #include "support/board_text.h"
 #include "support/scripted_run.h"
+#include "support/test_names.h"
 
 namespace trivola {
 namespace {
@@ -242,7 +243,9 @@ const RandomCase kRandomCases[] = {
     {"seed wraps at 65536", {".......", ".......", ".......", ".......", ".......", "......X"}, 65536 + 777},
 };
 
-INSTANTIATE_TEST_SUITE_P(Computer, RandomColumn, ::testing::ValuesIn(kRandomCases));
+INSTANTIATE_TEST_SUITE_P(Computer, RandomColumn, ::testing::ValuesIn(kRandomCases), [](const auto& info) {
+  return test::case_name(info.index, std::string(info.param.name) + " at clock " + std::to_string(info.param.clock));
+});
 
 // Each random move seeds afresh from the clock as it is then; the first
 // fall of 1.65 s has moved the clock on by one second.

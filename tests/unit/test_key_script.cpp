@@ -12,6 +12,7 @@
 #include "shell/key_script.h"
 #include "shell/desktop/key_file.h"
 #include "support/scratch_folder.h"
+#include "support/test_names.h"
 
 namespace trivola {
 namespace {
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"j # play a game\n# whole line\nF8#forfeit\n  s", {'j', 0, 0x42, 's'}},
         GoodCase{"j\r\nF1\r\ns\r\n", {'j', 0, 0x3B, 's'}},
         GoodCase{"# comentario en espa\xC3\xB1ol\ns", {'s'}},
-        GoodCase{"0 x", {'0', 'x'}}));
+        GoodCase{"0 x", {'0', 'x'}}),
+    [](const auto& info) { return test::case_name(info.index, info.param.text); });
 
 struct BadCase {
   const char* text;
@@ -74,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"\xC3\xB1", "keys.txt:1: unknown key '\\xC3\\xB1'"},
                       BadCase{"j\n\xFF", "keys.txt:2: invalid UTF-8 in the key script"},
                       BadCase{"# \xC3\n", "keys.txt:1: invalid UTF-8 in the key script"},
-                      BadCase{"s\n", "keys.txt:2: NUL byte in the key script"}));
+                      BadCase{"s\n", "keys.txt:2: NUL byte in the key script"}),
+    [](const auto& info) { return test::case_name(info.index, info.param.error); });
 
 // The list a bad key's message shows names keys that work: each name, and
 // both ends of a range such as F1-F12, is a key of its own.

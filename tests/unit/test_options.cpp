@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/desktop/options.h"
+#include "support/test_names.h"
 
 namespace trivola {
 namespace {
@@ -83,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{{"--players"}, "--players needs a number"}, Bad{{"--players", "two"}, "--players two"},
                       Bad{{"--level", "0"}, "--level 0: not 1, 2 or 3"}, Bad{{"--level", "4"}, "--level 4"},
                       Bad{{"--level", "3x"}, "--level 3x"}, Bad{{"--level="}, "--level : not"},
-                      Bad{{"--level"}, "--level needs a number"}, Bad{{"--assist=1"}, "takes no value"}));
+                      Bad{{"--level"}, "--level needs a number"}, Bad{{"--assist=1"}, "takes no value"}),
+    [](const auto& info) {
+      std::string args;
+      for (const char* arg : info.param.args) args += std::string(arg) + ' ';
+      return test::case_name(info.index, args);
+    });
 
 }  // namespace
 }  // namespace trivola

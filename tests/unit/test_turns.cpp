@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "support/board_text.h"
 #include "support/scripted_run.h"
+#include "support/test_names.h"
 
 namespace trivola {
 namespace {
@@ -89,7 +90,8 @@ TEST_P(ForfeitKeys, EndTheGameForTheComputerWithoutAPiece) {
   EXPECT_EQ(session.delays(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, ForfeitKeys, ::testing::Values(F(8), ch('B')));
+INSTANTIATE_TEST_SUITE_P(Turns, ForfeitKeys, ::testing::Values(F(8), ch('B')),
+                         [](const auto& info) { return info.param.size() == 2 ? "F8" : "B"; });
 
 // Keys that mean nothing are passed over without a drawing; the column key
 // after them is the one that plays.

@@ -1,36 +1,50 @@
 // The modes beyond the original game, beside the picture: a control that
 // writes the players, the level and the assist into the address and starts
-// the game again with them (page.js hands the address's parameters to the
-// program, which checks them as the command line does), and, with the
-// assist on a touch screen, a button for each of its keys, H (the hint)
-// and U (undo), which the page then takes as it takes a key typed.
+// the game again with them (the program checks them as the command line
+// does), and, with the assist on a touch screen, a button for each of its
+// keys, H (the hint) and U (undo), which the page then takes as it takes a
+// key typed. The choices are index.html's table of parameters, their words
+// its table of texts.
 'use strict';
 
 (() => {
+  const trivola = window.trivola;
+  const { texts, options } = trivola;
   const form = document.getElementById('modes');
   const assistKeys = document.getElementById('assist-keys');
-  if (!form || !assistKeys) return;
-  const { players, level, assist } = form.elements;
-
-  // Each choice as the address writes it; the default is left out.
-  const kDefaults = { players: '1', level: '1', assist: '0' };
-  // A name in the fragment counts over the same name in the query, as the
-  // page reads them.
-  const chosenIn = (name) => {
-    for (const part of [window.location.hash, window.location.search]) {
-      const value = new URLSearchParams(part.slice(1)).get(name);
-      if (value !== null) return value;
-    }
-    return null;
-  };
+  const choices = document.getElementById('mode-choices');
 
   // What the address chose; a value the program refuses shows as the
-  // default, so that starting again puts it right.
-  for (const select of [players, level]) {
-    const value = chosenIn(select.name);
-    select.value = [...select.options].some((option) => option.value === value) ? value : kDefaults[select.name];
-  }
-  assist.checked = chosenIn('assist') === '1';
+  // original game's (the first choice), so that starting again puts it right.
+  const chosen = (name) => {
+    const value = trivola.text(name);
+    return options[name].choices.includes(value) ? value : options[name].choices[0];
+  };
+  const labelled = (name, control) => {
+    const label = document.createElement('label');
+    label.append(texts[name], ' ', control);
+    return label;
+  };
+  const selects = ['players', 'level'].map((name) => {
+    const select = document.createElement('select');
+    select.name = name;
+    const words = (texts.choices && texts.choices[name]) || {};
+    for (const value of options[name].choices) select.add(new Option(words[value] || value, value));
+    select.value = chosen(name);
+    return select;
+  });
+  const [players, level] = selects;
+  const assist = document.createElement('input');
+  assist.type = 'checkbox';
+  assist.name = 'assist';
+  assist.checked = chosen('assist') === '1';
+  const submit = document.createElement('button');
+  submit.type = 'submit';
+  submit.textContent = texts.startAgain;
+  const assistLabel = document.createElement('label');
+  assistLabel.append(assist, ' ', texts.assist);
+  choices.append(labelled('players', players), ' ', labelled('level', level), ' ', assistLabel, ' ', submit);
+
   // Two players leave no move to the computer.
   const showLevel = () => { level.disabled = players.value === '2'; };
   showLevel();
@@ -40,18 +54,18 @@
 
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    const next = new URL(window.location.href);
     // Two players: no level, as a form leaves out what is disabled.
-    const chosen = { players: players.value, level: level.disabled ? '1' : level.value, assist: assist.checked ? '1' : '0' };
-    // Into the query; out of the fragment, where they would count first.
-    const fragment = new URLSearchParams(next.hash.slice(1));
-    for (const [name, value] of Object.entries(chosen)) {
-      if (value === kDefaults[name]) next.searchParams.delete(name);
-      else next.searchParams.set(name, value);
-      if (fragment.has(name)) {
-        fragment.delete(name);
-        next.hash = fragment.toString();
-      }
+    const values = {
+      players: players.value,
+      level: level.disabled ? options.level.choices[0] : level.value,
+      assist: assist.checked ? '1' : '0',
+    };
+    // Into the query, the original game's left out; out of the fragment,
+    // where they would count first.
+    let next = new URL(window.location.href);
+    for (const [name, value] of Object.entries(values)) {
+      next = new URL(trivola.addressWithout(name, next.href));
+      if (value !== options[name].choices[0]) next.searchParams.set(name, value);
     }
     // The same address, or a new fragment alone, loads nothing by itself.
     if (next.search !== window.location.search || next.pathname !== window.location.pathname) {
@@ -65,7 +79,7 @@
   // The hint and undo as buttons where there is no keyboard to hand: a tap
   // is the key's press.
   const touch = navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches;
-  assistKeys.hidden = !(touch && chosenIn('assist') === '1');
+  assistKeys.hidden = !(touch && trivola.text('assist') === '1');
   for (const button of assistKeys.querySelectorAll('button[data-key]')) {
     button.addEventListener('click', () => {
       const key = button.dataset.key;
@@ -87,4 +101,5 @@
     const observer = new MutationObserver(() => { if (reveal()) observer.disconnect(); });
     observer.observe(root, { attributes: true, attributeFilter: ['class'] });
   }
+  trivola.ran(document.currentScript);
 })();

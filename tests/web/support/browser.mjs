@@ -2,7 +2,11 @@
 // (Debian's chromium package), driven by Playwright; nothing is downloaded.
 import { accessSync, constants } from 'node:fs';
 import { delimiter, join } from 'node:path';
-import { chromium } from 'playwright-core';
+
+// Playwright is loaded when a browser is launched: the cases' files are
+// also read only to list their names (browser/list.mjs), where it may be
+// missing.
+const playwright = async () => (await import('playwright-core')).chromium;
 
 // TRIVOLA_CHROMIUM names the browser when it is not on PATH as chromium.
 export function findChromium() {
@@ -34,13 +38,13 @@ function launchOptions() {
 }
 
 export async function launchBrowser() {
-  return chromium.launch(launchOptions());
+  return (await playwright()).launch(launchOptions());
 }
 
 // A browser with a profile in `dir`, as a person's is: no page of it
 // counts as a private window's (which nothing can install).
 export async function launchProfile(dir, contextOptions = {}) {
-  return chromium.launchPersistentContext(dir, { ...launchOptions(), ...contextOptions });
+  return (await playwright()).launchPersistentContext(dir, { ...launchOptions(), ...contextOptions });
 }
 
 // The page's state, as the canvas's data-state says: starting, running,

@@ -1,0 +1,192 @@
+// The program's frames on the canvas: merged within an animation frame,
+// every drawing of a fall shown, one timer a pause, nothing while idle, and
+// frames kept coming under a long script.
+import assert from 'node:assert/strict';
+import { canvasPicture, waitForState } from '../support/browser.mjs';
+import { runCasesOf } from '../support/cases.mjs';
+import { kClock, nativeScreen } from '../support/native.mjs';
+import { assertSamePicture, waitForFrames } from '../support/page_checks.mjs';
+
+export const cases = {
+  // Three screens drawn in one go (keys handed over in one task): the first
+  // frame is copied at once, the two after it at the next animation frame,
+  // as one box holding both.
+  async frames_of_one_animation_frame_are_merged({ open, exe }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    const framesBefore = Number(await page.evaluate(() => document.getElementById('screen').dataset.frames));
+    await page.evaluate(() => {
+      for (const [key, code] of [['p', 'KeyP'], [' ', 'Space'], ['i', 'KeyI']]) {
+        window.dispatchEvent(new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true }));
+      }
+    });
+    await waitForState(page, 'waiting');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p Space i'), 'the last of three screens');
+    const frames = Number(await page.evaluate(() => document.getElementById('screen').dataset.frames));
+    assert.equal(frames - framesBefore, 2, 'canvas copies for three presents in one animation frame');
+  },
+
+  // F1 on the empty board, watched at every animation frame as the page
+  // shows it: the white piece in each cell of column 1 from the top, the
+  // cell emptied again, down to the bottom row, then the computer's piece
+  // the same way in its column; a pause of 150 ms after each drawing.
+  async falling_pieces_are_shown_drawing_by_drawing({ open, exe }) {
+    const page = await open(`?clock=${kClock}`);
+    await waitForState(page, 'waiting');
+    await page.keyboard.press('j');
+    await waitForFrames(page, exe, 'j');
+    // The board's 42 cell centres, one letter each: W white, B blue, . empty.
+    await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const context = canvas.getContext('2d');
+      const seen = (window.seenBoards = []);
+      // The canvas's pixel under a picture pixel's middle, whatever its size.
+      const at = (x, y) => context.getImageData(Math.floor(((x + 0.5) * canvas.width) / 640),
+        Math.floor(((y + 0.5) * canvas.height) / 480), 1, 1).data;
+      const sample = () => {
+        let board = '';
+        for (let row = 0; row < 6; ++row) {
+          for (let column = 0; column < 7; ++column) {
+            const [r, g, b] = at(135 + 62 * column, 170 + 50 * row);
+            board += r === 255 && g === 255 && b === 255 ? 'W' : r === 0 && g === 0 && b === 0xaa ? 'B'
+              : r + g + b === 0 ? '.' : '?';
+          }
+        }
+        if (!seen.length || seen[seen.length - 1][1] !== board) seen.push([performance.now(), board]);
+        if (!window.stopSampling) requestAnimationFrame(sample);
+      };
+      // The empty board is sampled now, before F1 is pressed: its first
+      // drawing may reach the canvas before the next animation frame.
+      sample();
+    });
+    await page.keyboard.press('F1');
+    await page.waitForTimeout(300);
+    await waitForState(page, 'waiting', 20000);
+    const seen = await page.evaluate(() => { window.stopSampling = true; return window.seenBoards; });
+    const boards = seen.map(([, board]) => board);
+    // Each drawing of a fall into `column` down to `rest` on `board`.
+    const fall = (board, column, rest, piece) => {
+      const states = [];
+      const put = (row, what) => board.slice(0, row * 7 + column) + what + board.slice(row * 7 + column + 1);
+      for (let row = 0; row < rest; ++row) states.push(put(row, piece), board);
+      states.push(put(rest, piece));
+      return states;
+    };
+    const empty = '.'.repeat(42);
+    const white = fall(empty, 0, 5, 'W');
+    const last = boards[boards.length - 1];
+    const blue = last.indexOf('B');
+    assert.ok(blue >= 0, `no blue piece at the end: ${last}`);
+    const expected = [empty, ...white, ...fall(white[white.length - 1], blue % 7, Math.floor(blue / 7), 'B')];
+    assert.deepEqual(boards, expected, 'the drawings of the two falls, in order');
+    const times = seen.map(([time]) => time);
+    // Each drawing stays 150 ms; seen at animation frames, the next comes
+    // at least 75 ms later even when a frame is late by as much.
+    for (let k = 2; k < times.length; ++k) {
+      assert.ok(times[k] - times[k - 1] >= 75, `drawing ${k} came ${(times[k] - times[k - 1]).toFixed(0)} ms after the one before`);
+    }
+    const took = times[times.length - 1] - times[1];
+    const pauses = (expected.length - 2) * 150;
+    assert.ok(took >= pauses * 0.9 && took <= pauses * 3 + 2000, `${took.toFixed(0)} ms for ${pauses} ms of pauses`);
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j F1'), 'the board after the falls');
+  },
+
+  // While pieces fall, the page sets one timer per pause of the game and
+  // nothing else: no intervals, no messages to itself, no animation frames
+  // beyond one for each drawing. A wait that woke every few milliseconds to
+  // look at the clock would show here.
+  async a_drop_sets_one_timer_per_pause({ open, exe }) {
+    const page = await open(`?clock=${kClock}`, () => {
+      const log = (window.wakeUps = { timeouts: [], intervals: 0, messages: 0, frames: 0, on: false });
+      const wrap = (target, name, note) => {
+        const original = target[name];
+        target[name] = function (...args) {
+          if (log.on) note(...args);
+          return original.apply(this, args);
+        };
+      };
+      wrap(window, 'setTimeout', (f, ms) => log.timeouts.push(ms));
+      wrap(window, 'setInterval', () => { log.intervals += 1; });
+      wrap(window, 'requestAnimationFrame', () => { log.frames += 1; });
+      wrap(window, 'postMessage', () => { log.messages += 1; });
+      wrap(MessagePort.prototype, 'postMessage', () => { log.messages += 1; });
+    });
+    await waitForState(page, 'waiting');
+    await page.keyboard.press('j');
+    await waitForFrames(page, exe, 'j');
+    await page.evaluate(() => { window.wakeUps.on = true; });
+    await page.keyboard.press('F1');
+    // Watched from here, with no timer of the page's own: until both
+    // pieces have fallen and the game waits for a key again.
+    const state = () => page.evaluate(() => document.getElementById('screen').dataset.state);
+    const until = Date.now() + 20000;
+    await new Promise((r) => setTimeout(r, 300));
+    while ((await state()) !== 'waiting' && Date.now() < until) await new Promise((r) => setTimeout(r, 20));
+    const log = await page.evaluate(() => { window.wakeUps.on = false; return window.wakeUps; });
+    assert.equal(await state(), 'waiting', 'the falls did not end');
+    // Two falls to the bottom row (column 1, then the computer's, with this
+    // clock): 11 drawings each, a 150 ms pause after every one.
+    assert.equal(log.timeouts.length, 22, `timers set: ${JSON.stringify(log.timeouts)}`);
+    for (const ms of log.timeouts) assert.ok(ms >= 100 && ms <= 150, `a timer of ${ms} ms: ${JSON.stringify(log.timeouts)}`);
+    assert.equal(log.intervals, 0, 'intervals set');
+    assert.equal(log.messages, 0, 'messages posted');
+    assert.ok(log.frames <= log.timeouts.length + 2, `${log.frames} animation frames asked for 22 drawings`);
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j F1'), 'the board after the falls');
+  },
+
+  // Waiting at the menu, the page runs nothing: no polling, no animation
+  // loop, no timers. The bound is loose (a static page costs about 1 ms in
+  // 5 s; a polling loop tens of milliseconds).
+  async idle_menu_runs_no_tasks({ open }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    await page.waitForTimeout(500);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const before = await taskSeconds();
+    const frames = await page.evaluate(() => document.getElementById('screen').dataset.frames);
+    await page.waitForTimeout(3000);
+    const spent = (await taskSeconds()) - before;
+    assert.equal(await page.evaluate(() => document.getElementById('screen').dataset.frames), frames, 'frames drawn while idle');
+    assert.ok(spent < 0.015, `the idle page ran tasks for ${(spent * 1000).toFixed(1)} ms in 3 s`);
+  },
+
+  // A long key script with no pause in it (256 KiB of screens) leaves the
+  // browser its frames: animation frames keep coming, the canvas shows the
+  // screens as they come, and the page answers, all while the script plays.
+  async a_long_script_keeps_frames_coming({ open }) {
+    const script = 'p Space '.repeat(32768);
+    const page = await open(`#keys=${encodeURIComponent(script)}`, () => {
+      window.animationFrames = [];
+      const tick = (time) => {
+        window.animationFrames.push(time);
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
+    await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0, null, { timeout: 20000 });
+    const samples = [];
+    for (let i = 0; i < 10; i += 1) {
+      const started = Date.now();
+      samples.push(await page.evaluate(() => ({
+        frames: Number(document.getElementById('screen').dataset.frames),
+        state: document.getElementById('screen').dataset.state,
+        animationFrames: window.animationFrames.length,
+      })));
+      assert.ok(Date.now() - started < 2000, `the page took ${Date.now() - started} ms to answer`);
+      await page.waitForTimeout(200);
+    }
+    assert.ok(samples.every(({ state }) => state === 'running'), `the script played on: ${JSON.stringify(samples)}`);
+    for (let i = 1; i < samples.length; i += 1) {
+      assert.ok(samples[i].frames > samples[i - 1].frames, `frames shown as the script plays: ${JSON.stringify(samples)}`);
+    }
+    const times = await page.evaluate(() => window.animationFrames.slice(-60));
+    const longest = Math.max(...times.slice(1).map((t, i) => t - times[i]));
+    assert.ok(longest < 250, `${longest.toFixed(0)} ms without an animation frame`);
+    await page.close();
+  },
+};
+
+await runCasesOf(import.meta.url, cases);
