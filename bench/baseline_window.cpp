@@ -20,14 +20,19 @@ void show(SDL_Window* window, bool second) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  // --full-screen W H: a borderless window over the whole screen, as
+  // trivola4 makes itself where no window manager does full screen.
+  const bool full = argc == 4 && SDL_strcmp(argv[1], "--full-screen") == 0;
+  const int width = full ? SDL_atoi(argv[2]) : 640, height = full ? SDL_atoi(argv[3]) : 480;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     SDL_Log("SDL_Init: %s", SDL_GetError());
     return 1;
   }
   SDL_Window* window =
-      SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+      full ? SDL_CreateWindow("baseline", 0, 0, width, height, SDL_WINDOW_BORDERLESS)
+           : SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   if (!window) {
     SDL_Log("SDL_CreateWindow: %s", SDL_GetError());
     return 1;

@@ -56,6 +56,34 @@ image.onload = () => {
 image.src = 'menu.png';
 </script></body></html>`;
 
+// The floor of a key's frame: a static page that, at each key, draws a
+// decoded bitmap of the next picture (the credits, the menu) onto a canvas
+// as large as the site's (?w=&h=), unsmoothed, and counts its frames as the
+// site's page does (data-frames).
+const kStaticKeyPage = `<!doctype html><html><head><meta charset="utf-8"><title>static keys</title>
+<style>html,body{margin:0;background:#000}canvas{display:block;margin:auto}</style></head><body>
+<canvas id="screen"></canvas><script>
+const canvas = document.getElementById('screen');
+const size = new URLSearchParams(location.search);
+canvas.width = Number(size.get('w'));
+canvas.height = Number(size.get('h'));
+const context = canvas.getContext('2d', { alpha: false });
+context.imageSmoothingEnabled = false;
+let frames = 0;
+let next = 0;
+Promise.all(['menu.png', 'credits.png'].map((n) => fetch(n).then((r) => r.blob()).then(createImageBitmap))).then((pictures) => {
+  const draw = () => {
+    context.drawImage(pictures[next], 0, 0, canvas.width, canvas.height);
+    next = 1 - next;
+    frames += 1;
+    canvas.dataset.frames = String(frames);
+  };
+  draw();
+  addEventListener('keydown', draw);
+  canvas.dataset.state = 'waiting';
+});
+</script></body></html>`;
+
 // Stamps, in the page, the moment the canvas first shows the whole menu:
 // the program's first frame shown before the program runs (data-greeting;
 // the browser tests hold it pixel for pixel to the program's), or the
@@ -136,6 +164,7 @@ async function keyLatencies(browser, url) {
       .observe(document.getElementById('screen'), { attributes: true, attributeFilter: ['data-frames'] });
   });
   const latencies = [];
+  const size = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
   for (let i = 0; i < keyPresses; i += 1) {
     // P opens the credits, any key brings the menu back: one frame each.
     for (const key of ['p', 'Space']) {
@@ -156,8 +185,43 @@ async function keyLatencies(browser, url) {
     };
     requestAnimationFrame(step);
   }));
+  // A key that is no menu item draws the menu again as it was: nothing
+  // reaches the canvas.
+  const framesBefore = await page.evaluate(() => window.frameTimes.length);
+  for (let i = 0; i < keyPresses; i += 1) {
+    await page.keyboard.press('x');
+    await waitForState(page, 'waiting');
+  }
+  await page.waitForTimeout(100);
+  const unchangedFrames = (await page.evaluate(() => window.frameTimes.length)) - framesBefore;
   await context.close();
-  return { latencies, interval };
+  return { latencies, interval, size, unchangedFrames };
+}
+
+// The static page's key -> frame, on a canvas of the site's size, the
+// same way as the site's.
+async function staticKeyLatencies(browser, url, size) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  await page.goto(`${url}?w=${size[0]}&h=${size[1]}`);
+  await waitForState(page, 'waiting');
+  await page.evaluate(() => {
+    window.keyTimes = [];
+    window.frameTimes = [];
+    window.addEventListener('keydown', (event) => window.keyTimes.push(event.timeStamp), true);
+    new MutationObserver(() => window.frameTimes.push(performance.now()))
+      .observe(document.getElementById('screen'), { attributes: true, attributeFilter: ['data-frames'] });
+  });
+  const latencies = [];
+  for (let i = 0; i < 2 * keyPresses; i += 1) {
+    const before = await page.evaluate(() => window.frameTimes.length);
+    await page.keyboard.press('p');
+    await page.waitForFunction((n) => window.frameTimes.length > n, before);
+    const [down, frames] = await page.evaluate(() => [window.keyTimes.at(-1), window.frameTimes]);
+    latencies.push(frames.at(-1) - down);
+  }
+  await context.close();
+  return latencies;
 }
 
 async function idleTaskMs(browser, url) {
@@ -271,7 +335,9 @@ async function main() {
     mkdirSync(staticDir);
     for (const name of Object.keys(sizes)) copyFileSync(join(values.site, name), join(siteDir, name));
     writeFileSync(join(staticDir, 'index.html'), kStaticPage);
+    writeFileSync(join(staticDir, 'keys.html'), kStaticKeyPage);
     nativeScreenshot(values.exe, '', join(staticDir, 'menu.png'));
+    nativeScreenshot(values.exe, 'p', join(staticDir, 'credits.png'));
     const { server, url } = await serveSite(scratch);
     const browser = await launchBrowser();
     try {
@@ -290,6 +356,7 @@ async function main() {
       const programAgain = programTimes;
       const stillAgain = await repeatLoadTimes(browser, `${url}static/`, menu, loads);
       const keys = await keyLatencies(browser, `${url}site/`);
+      const staticKeys = await staticKeyLatencies(browser, `${url}static/keys.html`, keys.size);
       const idleWeb = await idleTaskMs(browser, `${url}site/`);
       const idleStatic = await idleTaskMs(browser, `${url}static/`);
       const thinking = {};
@@ -312,6 +379,10 @@ async function main() {
       rows.push([`web: key at the menu → its frame on the canvas, median of ${keys.latencies.length}, ms (goal ≤ 1 frame)`,
         median(keys.latencies).toFixed(1), keys.interval.toFixed(1), ratio(median(keys.latencies), keys.interval)]);
       rows.push(['  slowest, ms', slowest.toFixed(1), keys.interval.toFixed(1), ratio(slowest, keys.interval)]);
+      rows.push([`  against a static page drawing a decoded bitmap at each key on a ${keys.size[0]}x${keys.size[1]} canvas, median ms (goal ≤ 1.2×)`,
+        median(keys.latencies).toFixed(1), median(staticKeys).toFixed(1), ratio(median(keys.latencies), median(staticKeys))]);
+      rows.push([`web: a key that changes nothing (x at the menu): frames drawn on the canvas after ${keyPresses} (goal 0)`,
+        String(keys.unchangedFrames), '-', '-']);
       rows.push([`web: the page's task time while waiting ${idleSeconds} s at the menu, ms (goal: a static page's)`,
         idleWeb.toFixed(1), idleStatic.toFixed(1), ratio(idleWeb, Math.max(idleStatic, 0.001))]);
       for (const level of [2, 3]) {
@@ -326,7 +397,7 @@ async function main() {
         for (const row of rows) console.log(`| ${row.join(' | ')} |`);
         console.log(`\nsamples: navigation web ${web.map((x) => x.toFixed(1)).join(' ')}; static ${still.map((x) => x.toFixed(1)).join(' ')}`);
         console.log(`repeat visits: web ${webAgain.map((x) => x.toFixed(1)).join(' ')}; static ${stillAgain.map((x) => x.toFixed(1)).join(' ')}`);
-        console.log(`key latencies ${keys.latencies.map((x) => x.toFixed(1)).join(' ')}`);
+        console.log(`key latencies ${keys.latencies.map((x) => x.toFixed(1)).join(' ')}; static ${staticKeys.map((x) => x.toFixed(1)).join(' ')}`);
         for (const level of [2, 3]) console.log(`level ${level} thinking ${thinking[level].map((x) => x.toFixed(1)).join(' ')}`);
       }
     } finally {

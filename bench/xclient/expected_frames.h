@@ -15,4 +15,8 @@ std::optional<Picture> trivola_screen(const std::string& exe, const std::string&
 
 Picture solid_picture(int width, int height, std::uint32_t rgb);
 
+// `picture` (640x480) as a full screen of width x height shows it: at the
+// largest sharp scale, centred, on black.
+Picture full_screen_picture(const Picture& picture, int width, int height);
+
 }  // namespace trivola::bench

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "support/process.h"
@@ -18,6 +19,10 @@ struct Figure {
 
 // In the order the table shows them.
 constexpr Figure kFigures[] = {
+    {"BM_HeadlessGames/two_players_tie", "headless games/s, one core: two players' tie, 42 pieces (goal \xE2\x89\xA5 5000)"},
+    {"BM_HeadlessGames/one_player_leftover_keys",
+     "headless games/s, one core: the tie game against the computer after random keys at the menu (goal \xE2\x89\xA5 2500)"},
+    {"BM_HeadlessGames/drawing_model_floor", "  floor: a model drawing the tie game's 252 discs from precomputed spans, games/s"},
     {"BM_WholeGame/tie", "headless games/s, one core, virtual clock: tie game"},
     {"BM_WholeGame/human_wins", "headless games/s, one core, virtual clock: human wins"},
     {"BM_ComputerMove", "pc(), choosing and drawing its drop"},
@@ -32,6 +37,7 @@ constexpr Figure kFigures[] = {
     {"BM_Present/whole_frame", "present, whole frame changed"},
     {"BM_Present/one_disc", "present, one disc changed"},
     {"BM_Present/nothing_changed", "present, nothing changed"},
+    {"BM_Present/redrawn_as_it_was", "present, the whole screen drawn again as it was (a key that changes nothing)"},
     {"BM_SharpScale/whole_frame", "full-screen mixing at a fractional scale, whole frame"},
     {"BM_SharpScale/one_disc", "full-screen mixing at a fractional scale, one disc"},
 };
@@ -54,6 +60,19 @@ std::string argument_text(const std::string& name) {
   }
   if (auto at = name.find("width:"); at != std::string::npos) out += ", " + name.substr(at + 6) + " pixels wide";
   return out;
+}
+
+std::optional<double> games_per_second(const std::vector<MicroResult>& results, const std::string& name) {
+  for (const MicroResult& r : results)
+    if (r.name == name && r.error.empty() && r.per_second > 0) return r.per_second;
+  return std::nullopt;
+}
+
+void add_headless_ratio_row(Table& table, const std::vector<MicroResult>& results) {
+  const auto two = games_per_second(results, "BM_HeadlessGames/two_players_tie");
+  const auto model = games_per_second(results, "BM_HeadlessGames/drawing_model_floor");
+  if (two && model)
+    table.add("  the drawing model's games/s over the two players' (goal \xE2\x89\xA4 4\xC3\x97)", format("%.2f\xC3\x97", *model / *two));
 }
 
 }  // namespace
@@ -94,13 +113,35 @@ void add_micro_rows(Table& table, const std::vector<MicroResult>& results) {
       if (r.name.rfind("BM_ComputerMove", 0) == 0) figure += " (" + r.label + ")";
       if (!r.error.empty()) {
         table.add(figure, "error: " + r.error);
-      } else if (r.name.rfind("BM_WholeGame", 0) == 0) {
+      } else if (r.name.rfind("BM_WholeGame", 0) == 0 || r.name.rfind("BM_HeadlessGames", 0) == 0) {
         table.add(figure, format("%.0f", r.per_second));
       } else {
         table.add(figure, r.per_second > 0 ? duration_text(1.0 / r.per_second) : "?");
       }
     }
+    if (std::string(f.prefix) == "BM_HeadlessGames/drawing_model_floor") add_headless_ratio_row(table, results);
   }
+}
+
+std::vector<std::string> micro_goals_plainly_missed(const std::vector<MicroResult>& results) {
+  // A loaded machine slows a core to a half or a third; it does not slow
+  // the game against the model beside it, run in the same minute.
+  constexpr double kLoad = 3;
+  std::vector<std::string> missed;
+  auto at_least = [&](const char* what, const std::string& name, double goal) {
+    const auto rate = games_per_second(results, name);
+    if (!rate)
+      missed.push_back(std::string(what) + ": not measured");
+    else if (*rate * kLoad < goal)
+      missed.push_back(std::string(what) + ": " + format("%.0f games/s", *rate) + format(" (goal %.0f)", goal));
+  };
+  at_least("headless two players' tie", "BM_HeadlessGames/two_players_tie", 5000);
+  at_least("headless one player with leftover keys", "BM_HeadlessGames/one_player_leftover_keys", 2500);
+  const auto two = games_per_second(results, "BM_HeadlessGames/two_players_tie");
+  const auto model = games_per_second(results, "BM_HeadlessGames/drawing_model_floor");
+  if (two && model && *model / *two > 4 * 2)
+    missed.push_back("headless games against the drawing model: " + format("%.1f\xC3\x97 (goal 4\xC3\x97)", *model / *two));
+  return missed;
 }
 
 }  // namespace trivola::bench

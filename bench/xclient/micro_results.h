@@ -21,4 +21,7 @@ std::vector<MicroResult> run_micro_bench(const std::string& exe, const std::stri
 // One table row per result: games per second, or the cost of one call.
 void add_micro_rows(Table& table, const std::vector<MicroResult>& results);
 
+// The goals of the headless games missed by more than load explains.
+std::vector<std::string> micro_goals_plainly_missed(const std::vector<MicroResult>& results);
+
 }  // namespace trivola::bench

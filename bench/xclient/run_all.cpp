@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -99,9 +100,27 @@ struct Results {
   std::vector<double> map_ms, frame_ms, hwm_mib;
   Idle idle;
   Latency latency;
+  UnchangedKey unchanged;
   std::vector<Fall> falls;
   WholeGame game;
 };
+
+// Full screen on a 1920x1080 screen: trivola4's keys and the bare SDL
+// window's, drawn over the whole screen, by turns.
+struct FullScreen {
+  Latency trivola, baseline;
+  UnchangedKey unchanged;
+};
+
+constexpr int kFullWidth = 1920, kFullHeight = 1080;
+
+void append(Latency& to, const Latency& from) {
+  to.forward_ms.insert(to.forward_ms.end(), from.forward_ms.begin(), from.forward_ms.end());
+  to.back_ms.insert(to.back_ms.end(), from.back_ms.begin(), from.back_ms.end());
+  to.program_cpu_ms.insert(to.program_cpu_ms.end(), from.program_cpu_ms.begin(), from.program_cpu_ms.end());
+  to.server_cpu_ms.insert(to.server_cpu_ms.end(), from.server_cpu_ms.begin(), from.server_cpu_ms.end());
+  to.failures += from.failures;
+}
 
 std::vector<double> collect(const std::vector<Fall>& falls, const std::function<double(const Fall&)>& f) {
   std::vector<double> out;
@@ -141,6 +160,15 @@ void add_process_rows(Table& t, const Results& tr, const Results& base, const Se
         median(tr.latency.server_cpu_ms), median(base.latency.server_cpu_ms), "%.2f");
   t.add("  back (credits, space \xE2\x86\x92 menu), median, ms", median(tr.latency.back_ms), median(base.latency.back_ms),
         "%.2f");
+  if (!tr.latency.forward_ms.empty() && !base.latency.forward_ms.empty() && median(base.latency.forward_ms) > 0)
+    t.add("  key \xE2\x86\x92 screen against the bare SDL window's (goal \xE2\x89\xA4 1.2\xC3\x97)",
+          format("%.2f\xC3\x97", median(tr.latency.forward_ms) / median(base.latency.forward_ms)));
+  if (!tr.unchanged.pixels_sent.empty()) {
+    const std::string tries = std::to_string(tr.unchanged.pixels_sent.size());
+    t.add("a key that changes nothing (x at the menu): pixels sent to the X server, most of " + tries + " (goal 0)",
+          format("%.0f", *std::max_element(tr.unchanged.pixels_sent.begin(), tr.unchanged.pixels_sent.end())));
+    t.add("  CPU the program used per such key, median, ms", format("%.3f", median(tr.unchanged.program_cpu_ms)));
+  }
   if (tr.latency.failures + base.latency.failures > 0)
     t.add("  key presses that got no screen within 2 s", std::to_string(tr.latency.failures),
           std::to_string(base.latency.failures), "-");
@@ -205,13 +233,62 @@ std::vector<std::string> goals_plainly_missed(const Results& tr, const Results& 
   if (!tr.latency.forward_ms.empty() && median(tr.latency.forward_ms) > 20)
     missed.push_back("key \xE2\x86\x92 credits, median: " + format("%.1f ms", median(tr.latency.forward_ms)) + " (goal 2)");
   auto ratio_above = [&](const std::string& what, const std::vector<double>& ours, const std::vector<double>& theirs,
-                         double limit) {
+                         double goal, double limit) {
     if (ours.empty() || theirs.empty() || median(theirs) <= 0) return;
     const double ratio = median(ours) / median(theirs);
-    if (ratio > limit) missed.push_back(what + ": " + format("%.2f\xC3\x97", ratio) + " the baseline (goal 1.1\xC3\x97)");
+    if (ratio > limit)
+      missed.push_back(what + ": " + format("%.2f\xC3\x97", ratio) + " the baseline (goal " + format("%.1f\xC3\x97", goal) + ")");
   };
-  ratio_above("exec \xE2\x86\x92 first complete menu frame", tr.frame_ms, base.frame_ms, 2.0);
-  ratio_above("peak resident memory at the menu", tr.hwm_mib, base.hwm_mib, 1.5);
+  ratio_above("exec \xE2\x86\x92 first complete menu frame", tr.frame_ms, base.frame_ms, 1.1, 2.0);
+  ratio_above("peak resident memory at the menu", tr.hwm_mib, base.hwm_mib, 1.1, 1.5);
+  // The two programs' keys are timed one program after the other, a few
+  // seconds apart, and a quick run has 8 of each: on a loaded machine one
+  // quick run gave 3.3 where a full one gave 1.6.
+  ratio_above("key \xE2\x86\x92 next screen", tr.latency.forward_ms, base.latency.forward_ms, 1.2, 4.0);
+  for (const double pixels : tr.unchanged.pixels_sent)
+    if (pixels > 0) {
+      missed.push_back("a key that changes nothing sent " + format("%.0f", pixels) + " pixels (goal 0)");
+      break;
+    }
+  return missed;
+}
+
+void add_full_screen_rows(Table& t, const FullScreen& fs) {
+  if (fs.trivola.forward_ms.empty() || fs.baseline.forward_ms.empty()) {
+    t.add("full screen 1920x1080", "not measured");
+    return;
+  }
+  const std::string n = std::to_string(fs.trivola.forward_ms.size());
+  t.add("full screen 1920x1080: key \xE2\x86\x92 next screen, median of " + n + ", ms",
+        median(fs.trivola.forward_ms), median(fs.baseline.forward_ms), "%.2f");
+  t.add("  CPU the program used per key, median, ms", median(fs.trivola.program_cpu_ms),
+        median(fs.baseline.program_cpu_ms), "%.2f");
+  t.add("  key \xE2\x86\x92 screen against the bare SDL window's (goal \xE2\x89\xA4 1.5\xC3\x97)",
+        format("%.2f\xC3\x97", median(fs.trivola.forward_ms) / median(fs.baseline.forward_ms)));
+  if (!fs.unchanged.pixels_sent.empty()) {
+    t.add("  a key that changes nothing: pixels sent, most of " + std::to_string(fs.unchanged.pixels_sent.size()) + " (goal 0)",
+          format("%.0f", *std::max_element(fs.unchanged.pixels_sent.begin(), fs.unchanged.pixels_sent.end())));
+    t.add("  CPU the program used per such key, median, ms", format("%.3f", median(fs.unchanged.program_cpu_ms)));
+  }
+  if (fs.trivola.failures + fs.baseline.failures > 0)
+    t.add("  key presses that got no screen within 2 s", std::to_string(fs.trivola.failures),
+          std::to_string(fs.baseline.failures), "-");
+}
+
+std::vector<std::string> full_screen_goals_plainly_missed(const FullScreen& fs) {
+  std::vector<std::string> missed;
+  if (fs.trivola.failures > 0) missed.push_back("full screen: key presses that got no screen within 2 s: " + std::to_string(fs.trivola.failures));
+  if (!fs.trivola.forward_ms.empty() && !fs.baseline.forward_ms.empty()) {
+    const double ratio = median(fs.trivola.forward_ms) / median(fs.baseline.forward_ms);
+    // By turns, rounds of each program in alternation. Converting every
+    // pixel twice, as the scaler once did, gave 4.1.
+    if (ratio > 3.5) missed.push_back("full screen: key \xE2\x86\x92 next screen " + format("%.2f\xC3\x97", ratio) + " the baseline (goal 1.5\xC3\x97)");
+  }
+  for (const double pixels : fs.unchanged.pixels_sent)
+    if (pixels > 0) {
+      missed.push_back("full screen: a key that changes nothing sent " + format("%.0f", pixels) + " pixels (goal 0)");
+      break;
+    }
   return missed;
 }
 
@@ -236,6 +313,8 @@ void write_samples(const std::string& path, const Results& tr, const Results& ba
     write_list(f, "key_back_ms", r->latency.back_ms);
     write_list(f, "key_program_cpu_ms", r->latency.program_cpu_ms);
     write_list(f, "key_server_cpu_ms", r->latency.server_cpu_ms);
+    write_list(f, "unchanged_key_pixels", r->unchanged.pixels_sent);
+    write_list(f, "unchanged_key_program_cpu_ms", r->unchanged.program_cpu_ms);
     for (const Fall& fall : r->falls) {
       write_list(f, "fall_intervals_ms", fall.intervals_ms);
       std::fprintf(f, "fall_total_ms: %.3f key_to_first_ms: %.3f\n", fall.total_ms, fall.key_to_first_ms);
@@ -300,6 +379,10 @@ int run(int argc, char** argv) {
       results.idle = session.idle(settings.idle_seconds);
       progress(program.name + ": key latency, " + std::to_string(settings.tries) + " tries");
       results.latency = session.key_latency(settings.tries);
+      if (&program == &trivola) {
+        progress(program.name + ": a key that changes nothing, " + std::to_string(settings.tries) + " tries");
+        results.unchanged = session.unchanged_key(XK_x, settings.tries);
+      }
     }
     if (&program == &trivola && run < settings.runs) {
       const auto fall = session.first_fall(error);
@@ -331,24 +414,63 @@ int run(int argc, char** argv) {
   watch.close();
   server.stop();
 
+  FullScreen full;
+  {
+    test::XvfbServer full_server;
+    ScreenWatch full_watch;
+    if (!full_server.start(error, kFullWidth, kFullHeight, 24, logs + "/xvfb-full.log") ||
+        !full_watch.open(full_server.display(), error))
+      fail("full screen: " + error);
+    ProgramSpec trivola_full{"trivola4-full", {TRIVOLA_EXE, "--fullscreen"},
+                             full_screen_picture(*menu, kFullWidth, kFullHeight),
+                             full_screen_picture(*credits, kFullWidth, kFullHeight), XK_p, XK_space};
+    ProgramSpec baseline_full{"baseline-full",
+                              {BASELINE_EXE, "--full-screen", std::to_string(kFullWidth), std::to_string(kFullHeight)},
+                              solid_picture(kFullWidth, kFullHeight, 0x0000AA),
+                              solid_picture(kFullWidth, kFullHeight, 0xAAAAAA), XK_p, XK_space};
+    const int rounds = settings.quick ? 1 : 3;
+    for (int round = 0; round < rounds; ++round) {
+      progress("full screen 1920x1080, round " + std::to_string(round + 1) + " of " + std::to_string(rounds));
+      for (const ProgramSpec* program : {&trivola_full, &baseline_full}) {
+        Session session(full_watch, *program, logs + "/" + program->name + ".log", full_server);
+        if (!session.start(error)) fail("full screen: " + error);
+        const Latency l = session.key_latency(settings.tries);
+        append(program == &trivola_full ? full.trivola : full.baseline, l);
+        if (program == &trivola_full) {
+          const UnchangedKey u = session.unchanged_key(XK_x, settings.tries);
+          full.unchanged.pixels_sent.insert(full.unchanged.pixels_sent.end(), u.pixels_sent.begin(), u.pixels_sent.end());
+          full.unchanged.program_cpu_ms.insert(full.unchanged.program_cpu_ms.end(), u.program_cpu_ms.begin(),
+                                               u.program_cpu_ms.end());
+        }
+      }
+    }
+    full_watch.close();
+    full_server.stop();
+  }
+
   write_samples(logs + "/samples.txt", tr, base);
   Table table;
   add_process_rows(table, tr, base, settings);
+  add_full_screen_rows(table, full);
   std::vector<LevelsRow> levels;
+  std::vector<std::string> missed = goals_plainly_missed(tr, base);
+  for (std::string& m : full_screen_goals_plainly_missed(full)) missed.push_back(std::move(m));
   if (settings.micro) {
     progress("microbenchmarks");
-    add_micro_rows(table, run_micro_bench(MICRO_BENCH_EXE, logs + "/micro_bench.log", settings.quick));
+    const std::vector<MicroResult> micro = run_micro_bench(MICRO_BENCH_EXE, logs + "/micro_bench.log", settings.quick);
+    add_micro_rows(table, micro);
+    for (std::string& m : micro_goals_plainly_missed(micro)) missed.push_back(std::move(m));
     progress("levels 2 and 3: thinking time, and every level's games");
     levels = run_levels_bench(LEVELS_BENCH_EXE, logs + "/levels_bench.log", settings.quick);
     add_levels_rows(table, levels);
   }
   if (settings.web) {
     progress("the browser version, in headless Chromium");
-    add_web_rows(table, WebBench{NODE_EXE, WEB_BENCH_SCRIPT, WEB_SITE_DIR, TRIVOLA_EXE}, logs + "/web_bench.log",
-                 settings.quick);
+    for (std::string& m : add_web_rows(table, WebBench{NODE_EXE, WEB_BENCH_SCRIPT, WEB_SITE_DIR, TRIVOLA_EXE},
+                                       logs + "/web_bench.log", settings.quick))
+      missed.push_back(std::move(m));
   }
   std::cout << table.render();
-  std::vector<std::string> missed = goals_plainly_missed(tr, base);
   // The levels' strength is the same on every machine, so a miss fails the
   // run; how long the slowest move thinks depends on the machine's load,
   // and only shows in the table.

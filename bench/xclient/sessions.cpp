@@ -134,6 +134,21 @@ Latency Session::key_latency(int tries) {
   return out;
 }
 
+UnchangedKey Session::unchanged_key(unsigned long key, int tries) {
+  UnchangedKey out;
+  for (int i = 0; i < tries; ++i) {
+    const auto program0 = on_cpu_ns(child_.pid());
+    watch_.tap(key);
+    double pixels = 0;
+    for (const ScreenEvent& e : watch_.settle(milliseconds(150), Clock::now() + std::chrono::seconds(2)))
+      if (e.kind == ScreenEvent::kDamage && e.area.intersects(window_)) pixels += static_cast<double>(e.area.w) * e.area.h;
+    const auto program1 = on_cpu_ns(child_.pid());
+    out.pixels_sent.push_back(pixels);
+    if (program0 && program1) out.program_cpu_ms.push_back(static_cast<double>(*program1 - *program0) / 1e6);
+  }
+  return out;
+}
+
 std::vector<Drawing> Session::drawings_after(Clock::duration quiet, Clock::time_point limit) {
   std::vector<Drawing> out;
   for (const ScreenEvent& e : watch_.settle(quiet, limit)) {

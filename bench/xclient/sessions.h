@@ -58,6 +58,12 @@ struct Fall {
   double total_ms = 0;              // first drawing -> end of the last pause
 };
 
+// A key that changes nothing on the screen (trivola4: 'x' at the menu).
+struct UnchangedKey {
+  std::vector<double> pixels_sent;     // damaged pixels of the window after each tap
+  std::vector<double> program_cpu_ms;  // the program's CPU time for each
+};
+
 struct WholeGame {
   std::vector<double> intervals_ms;  // every drawing to the next within a turn, in order
   int turns = 0;                     // key presses that dropped a piece
@@ -78,6 +84,8 @@ class Session {
   std::optional<Startup> start(std::string& error);
   Idle idle(double seconds);
   Latency key_latency(int tries);
+  // Taps `key` `tries` times at the first screen, each followed by stillness.
+  UnchangedKey unchanged_key(unsigned long key, int tries);
   // trivola4 only: 'j', then F1 into the empty first column.
   std::optional<Fall> first_fall(std::string& error);
   // trivola4 only, from the menu: 'j', then `moves` (keysyms), each one

@@ -8,7 +8,7 @@
 
 namespace trivola::bench {
 
-void add_web_rows(Table& table, const WebBench& bench, const std::string& log_path, bool quick) {
+std::vector<std::string> add_web_rows(Table& table, const WebBench& bench, const std::string& log_path, bool quick) {
   std::vector<std::string> argv = {bench.node, bench.script, "--rows", "--site", bench.site, "--exe", bench.exe};
   if (quick) argv.push_back("--quick");
   test::ProcessOptions options;
@@ -27,9 +27,16 @@ void add_web_rows(Table& table, const WebBench& bench, const std::string& log_pa
   }
   if (rows.empty()) {
     table.add("web: the browser benchmark failed (see " + log_path + ")", "error");
-    return;
+    return {};
   }
-  for (const auto& row : rows) table.add(row[0], row[1], row[2], row[3]);
+  std::vector<std::string> missed;
+  for (const auto& row : rows) {
+    table.add(row[0], row[1], row[2], row[3]);
+    // Any frame at all for a key that changes nothing is a frame too many.
+    if (row[0].rfind("web: a key that changes nothing", 0) == 0 && row[1] != "0")
+      missed.push_back("web: a key that changes nothing drew " + row[1] + " frames on the canvas (goal 0)");
+  }
+  return missed;
 }
 
 }  // namespace trivola::bench

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "xclient/table.h"
 
@@ -16,7 +17,8 @@ struct WebBench {
 };
 
 // Runs the browser benchmark and adds its rows; its messages go to
-// `log_path`. A missing browser or site gives one row saying so.
-void add_web_rows(Table& table, const WebBench& bench, const std::string& log_path, bool quick);
+// `log_path`. A missing browser or site gives one row saying so. Returns
+// the goals it missed by more than load explains.
+std::vector<std::string> add_web_rows(Table& table, const WebBench& bench, const std::string& log_path, bool quick);
 
 }  // namespace trivola::bench

@@ -1,5 +1,7 @@
 #include "platform/drawing/framebuffer.h"
 
+#include "platform/drawing/line_pixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -48,64 +50,17 @@ void hline(int x0, int x1, int y, int color) {
   mark_changed(x0, y, x1 + 1, y + 1);
 }
 
-namespace {
-
-// Every pixel of a Bresenham line lies in the box of its end points: a line
-// whose ends are both on the screen (nearly all: the stroke fonts' text is
-// thousands of short ones) needs no test a pixel, and the changed box grows
-// once per line, not once a pixel.
-template <bool kOnScreen>
-void bresenham_steps(int x0, int y0, int x1, int y1, std::uint8_t value, ScreenRect& drawn) {
-  const int dx = std::abs(x1 - x0);
-  const int dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1;
-  const int sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  std::uint8_t* const pixels = g_framebuffer.data();
-  for (;;) {
-    if (kOnScreen || (static_cast<unsigned>(x0) < static_cast<unsigned>(kScreenWidth) &&
-                      static_cast<unsigned>(y0) < static_cast<unsigned>(kScreenHeight))) {
-      pixels[static_cast<std::size_t>(y0) * kScreenWidth + static_cast<std::size_t>(x0)] = value;
-      if (!kOnScreen) {
-        drawn.x0 = std::min(drawn.x0, x0);
-        drawn.y0 = std::min(drawn.y0, y0);
-        drawn.x1 = std::max(drawn.x1, x0 + 1);
-        drawn.y1 = std::max(drawn.y1, y0 + 1);
-      }
-    }
-    if (x0 == x1 && y0 == y1) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
-  }
-}
-
-// End points within kNear of the origin (the caller clips the others).
-void bresenham(int x0, int y0, int x1, int y1, int color) {
+void line(int x0, int y0, int x1, int y1, int color) {
   const auto value = static_cast<std::uint8_t>(color & 15);
-  const auto on_screen = [](int x, int y) {
-    return static_cast<unsigned>(x) < static_cast<unsigned>(kScreenWidth) &&
-           static_cast<unsigned>(y) < static_cast<unsigned>(kScreenHeight);
-  };
-  if (on_screen(x0, y0) && on_screen(x1, y1)) {
-    ScreenRect unused;
-    bresenham_steps<true>(x0, y0, x1, y1, value, unused);
-    mark_changed(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
-    return;
-  }
-  ScreenRect drawn{kScreenWidth, kScreenHeight, 0, 0};
-  bresenham_steps<false>(x0, y0, x1, y1, value, drawn);
+  std::uint8_t* const pixels = g_framebuffer.data();
+  const ScreenRect drawn = trace_line(x0, y0, x1, y1, [&](int x, int y) {
+    pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] = value;
+  });
   if (!drawn.empty()) mark_changed(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
 }
 
-// Cuts the segment to a box a little larger than the screen (Liang-Barsky),
-// so that far-off end points cost no more than the visible part.
+namespace line_detail {
+
 bool clip_to_screen(double& x0, double& y0, double& x1, double& y1) {
   const double xmin = -2, ymin = -2, xmax = kScreenWidth + 1, ymax = kScreenHeight + 1;
   const double dx = x1 - x0, dy = y1 - y0;
@@ -134,19 +89,6 @@ bool clip_to_screen(double& x0, double& y0, double& x1, double& y1) {
   return true;
 }
 
-}  // namespace
-
-void line(int x0, int y0, int x1, int y1, int color) {
-  constexpr int kNear = 4096;
-  auto near = [](int v) { return v > -kNear && v < kNear; };
-  if (near(x0) && near(y0) && near(x1) && near(y1)) {
-    bresenham(x0, y0, x1, y1, color);
-    return;
-  }
-  double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
-  if (!clip_to_screen(fx0, fy0, fx1, fy1)) return;
-  bresenham(static_cast<int>(std::lround(fx0)), static_cast<int>(std::lround(fy0)), static_cast<int>(std::lround(fx1)),
-            static_cast<int>(std::lround(fy1)), color);
-}
+}  // namespace line_detail
 
 }  // namespace trivola

@@ -1,10 +1,13 @@
 #include "platform/drawing/shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "platform/drawing/framebuffer.h"
 
@@ -53,26 +56,62 @@ std::int64_t clamp_radius(int r) {
   return std::min<std::int64_t>(std::llabs(static_cast<long long>(r)), kMaxRadius);
 }
 
-void put_span(std::int64_t cx, std::int64_t x0, std::int64_t x1, std::int64_t y, int color) {
-  if (x0 > x1) return;
-  const std::int64_t a = std::clamp<std::int64_t>(cx + x0, -1, kScreenWidth);
-  const std::int64_t b = std::clamp<std::int64_t>(cx + x1, -1, kScreenWidth);
-  hline(static_cast<int>(a), static_cast<int>(b), static_cast<int>(y), color);
+// A run of one colour within a row, as word stores: a disc's rows are a few
+// dozen pixels, where starting a string instruction (what compilers make of
+// a memset of unknown length) costs more than the stores themselves.
+inline void fill_run(std::uint8_t* at, std::int64_t count, std::uint8_t value) {
+  if (count < 8) {
+    for (std::int64_t i = 0; i < count; ++i) at[i] = value;
+    return;
+  }
+  const std::uint64_t word = value * 0x0101010101010101ull;
+  for (std::int64_t i = 0; i + 8 < count; i += 8) std::memcpy(at + i, &word, 8);
+  std::memcpy(at + count - 8, &word, 8);
+}
+
+// The ellipse's rows from its centre down (the rows up mirror them): the
+// half width of row dy, and of its interior, the part that is neither an end
+// of the row nor outside the rows above and below (-1: no interior).
+struct Rows {
+  std::int64_t rx = -1, ry = -1;
+  std::vector<std::int64_t> half, inner;
+};
+
+// Worked out once for each pair of radii: the game draws its board's holes
+// and pieces at two radii, hundreds of times a game.
+const Rows& rows_of(const Ellipse& e) {
+  constexpr std::size_t kKept = 8;
+  static std::array<Rows, kKept> kept;
+  static std::size_t next = 0;
+  for (const Rows& r : kept)
+    if (r.rx == e.rx && r.ry == e.ry) return r;
+  Rows& r = kept[next];
+  next = (next + 1) % kKept;
+  r.rx = e.rx;
+  r.ry = e.ry;
+  const auto n = static_cast<std::size_t>(e.ry) + 1;
+  r.half.resize(n + 1);
+  r.inner.resize(n);
+  for (std::size_t dy = 0; dy < n; ++dy) r.half[dy] = e.half_width(static_cast<std::int64_t>(dy));
+  r.half[n] = -1;
+  for (std::size_t dy = 0; dy < n; ++dy)
+    r.inner[dy] = std::min({r.half[dy] - 1, r.half[dy == 0 ? 1 : dy - 1], r.half[dy + 1]});
+  return r;
 }
 
 // Visits every screen row the ellipse touches with its span and the part of
 // the span that is outline (pixels with a 4-neighbour outside).
 template <typename RowFn>
 void for_each_row(std::int64_t cy, const Ellipse& e, RowFn&& fn) {
+  const Rows& rows = rows_of(e);
   const std::int64_t y0 = std::max<std::int64_t>(cy - e.ry, 0);
   const std::int64_t y1 = std::min<std::int64_t>(cy + e.ry, kScreenHeight - 1);
   for (std::int64_t y = y0; y <= y1; ++y) {
     const std::int64_t dy = y - cy;
-    const std::int64_t w = e.half_width(dy);
+    const auto at = static_cast<std::size_t>(dy < 0 ? -dy : dy);
+    const std::int64_t w = rows.half[at];
     if (w < 0) continue;
-    // Interior: neither end of the row, and inside the rows above and below.
-    const std::int64_t inner = std::min({w - 1, e.half_width(dy - 1), e.half_width(dy + 1)});
-    fn(y, dy, w, inner);
+    fn(y, dy, w, rows.inner[at]);
   }
 }
 
@@ -80,11 +119,57 @@ void for_each_row(std::int64_t cy, const Ellipse& e, RowFn&& fn) {
 
 void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int outline_color) {
   const Ellipse e(clamp_radius(rx), clamp_radius(ry));
+  const auto fill = static_cast<std::uint8_t>(fill_color & 15), outline = static_cast<std::uint8_t>(outline_color & 15);
+  std::uint8_t* const pixels = framebuffer().data();
+  // Wholly on the screen (the board's holes and pieces): no row is clipped.
+  if (cx - e.rx >= 0 && cx + e.rx < kScreenWidth && cy - e.ry >= 0 && cy + e.ry < kScreenHeight) {
+    const Rows& rows = rows_of(e);
+    std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(cy - e.ry) * kScreenWidth + cx;
+    std::int64_t widest = -1;
+    for (std::int64_t dy = -e.ry; dy <= e.ry; ++dy, row += kScreenWidth) {
+      const auto at = static_cast<std::size_t>(dy < 0 ? -dy : dy);
+      const std::int64_t w = rows.half[at], inner = rows.inner[at];
+      if (w < 0) continue;
+      widest = std::max(widest, w);
+      if (inner < 0) {
+        fill_run(row - w, 2 * w + 1, outline);
+        continue;
+      }
+      fill_run(row - w, w - inner, outline);
+      fill_run(row - inner, 2 * inner + 1, fill);
+      fill_run(row + inner + 1, w - inner, outline);
+    }
+    if (widest >= 0) {
+      // The top and bottom rows may be empty (a radius of 0 across).
+      std::int64_t top = e.ry;
+      while (rows.half[static_cast<std::size_t>(top)] < 0) --top;
+      mark_changed(static_cast<int>(cx - widest), static_cast<int>(cy - top), static_cast<int>(cx + widest + 1),
+                   static_cast<int>(cy + top + 1));
+    }
+    return;
+  }
+  ScreenRect drawn{kScreenWidth, kScreenHeight, 0, 0};
+  // Each row: the pixels within `inner` of the centre are fill, the rest of
+  // the span outline; only the part on the screen is written.
   for_each_row(cy, e, [&](std::int64_t y, std::int64_t, std::int64_t w, std::int64_t inner) {
-    if (inner >= 0) put_span(cx, -inner, inner, y, fill_color);
-    put_span(cx, -w, -std::max<std::int64_t>(inner + 1, 0) , y, outline_color);
-    put_span(cx, std::max<std::int64_t>(inner + 1, 0), w, y, outline_color);
+    const std::int64_t a = std::max<std::int64_t>(cx - w, 0), b = std::min<std::int64_t>(cx + w, kScreenWidth - 1);
+    if (a > b) return;
+    std::uint8_t* const row = pixels + y * kScreenWidth;
+    const std::int64_t f0 = inner >= 0 ? std::max<std::int64_t>(cx - inner, a) : b + 1;
+    const std::int64_t f1 = inner >= 0 ? std::min<std::int64_t>(cx + inner, b) : b;
+    if (f0 > f1) {
+      fill_run(row + a, b - a + 1, outline);
+    } else {
+      fill_run(row + a, f0 - a, outline);
+      fill_run(row + f0, f1 - f0 + 1, fill);
+      fill_run(row + f1 + 1, b - f1, outline);
+    }
+    drawn.x0 = std::min(drawn.x0, static_cast<int>(a));
+    drawn.x1 = std::max(drawn.x1, static_cast<int>(b) + 1);
+    drawn.y0 = std::min(drawn.y0, static_cast<int>(y));
+    drawn.y1 = static_cast<int>(y) + 1;
   });
+  if (!drawn.empty()) mark_changed(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "platform/drawing/embedded_fonts.h"
 #include "platform/drawing/framebuffer.h"
+#include "platform/drawing/line_pixels.h"
 
 namespace trivola {
 
@@ -266,9 +267,11 @@ bool on_screen(long long x0, long long y0, long long x1, long long y1) {
   return x1 >= 0 && x0 < kScreenWidth && y1 >= 0 && y0 < kScreenHeight;
 }
 
-void segment(const Placement& at, int ux0, int uy0, int ux1, int uy1, int color) {
-  line(static_cast<int>(at.px(ux0)), static_cast<int>(at.py(uy0)), static_cast<int>(at.px(ux1)),
-       static_cast<int>(at.py(uy1)), color);
+void segment(const Placement& at, int ux0, int uy0, int ux1, int uy1, std::vector<std::uint32_t>& pixels) {
+  trace_line(static_cast<int>(at.px(ux0)), static_cast<int>(at.py(uy0)), static_cast<int>(at.px(ux1)),
+             static_cast<int>(at.py(uy1)), [&pixels](int x, int y) {
+               pixels.push_back(static_cast<std::uint32_t>(y) * kScreenWidth + static_cast<std::uint32_t>(x));
+             });
 }
 
 // Draws the glyph's strokes. A turned glyph is rotated half a turn about
@@ -276,7 +279,7 @@ void segment(const Placement& at, int ux0, int uy0, int ux1, int uy1, int color)
 // `dotless` leaves out strokes wholly above the lowercase height (the dot
 // of an i that takes an accent instead).
 void draw_strokes(const Font& font, const Glyph& g, const Placement& at, bool turned, bool dotless,
-                  int color) {
+                  std::vector<std::uint32_t>& pixels) {
   const Point* pts = font.points.data() + g.first;
   const int twice_mid_x = g.left + g.right;
   const int twice_mid_y = font.cap_top + font.baseline;
@@ -298,11 +301,11 @@ void draw_strokes(const Font& font, const Glyph& g, const Placement& at, bool tu
     if (!skip) {
       if (end - start == 1) {
         const Point p = map(pts[start]);
-        segment(at, p.x, p.y, p.x, p.y, color);
+        segment(at, p.x, p.y, p.x, p.y, pixels);
       }
       for (std::uint32_t i = start + 1; i < end; ++i) {
         const Point a = map(pts[i - 1]), b = map(pts[i]);
-        segment(at, a.x, a.y, b.x, b.y, color);
+        segment(at, a.x, a.y, b.x, b.y, pixels);
       }
     }
     start = end + 1;
@@ -312,7 +315,7 @@ void draw_strokes(const Font& font, const Glyph& g, const Placement& at, bool tu
 // The mark sits in the gap between the top of the letter and the cap
 // height, centred over the top of the letter's ink (which leans right in
 // the slanted faces).
-void draw_mark(const Font& font, const Glyph& g, const Placement& at, Mark mark, int color) {
+void draw_mark(const Font& font, const Glyph& g, const Placement& at, Mark mark, std::vector<std::uint32_t>& pixels) {
   const Point* pts = font.points.data() + g.first;
   int top = font.baseline;
   for (std::uint32_t i = 0; i < g.count; ++i)
@@ -329,24 +332,24 @@ void draw_mark(const Font& font, const Glyph& g, const Placement& at, Mark mark,
   const int height = std::clamp(bottom - font.cap_top, 3, 5);
   switch (mark) {
     case Mark::kAcute:
-      segment(at, cx - 1, bottom, cx + 3, bottom - height, color);
+      segment(at, cx - 1, bottom, cx + 3, bottom - height, pixels);
       break;
     case Mark::kGrave:
-      segment(at, cx + 1, bottom, cx - 3, bottom - height, color);
+      segment(at, cx + 1, bottom, cx - 3, bottom - height, pixels);
       break;
     case Mark::kCircumflex:
-      segment(at, cx - 4, bottom, cx, bottom - height, color);
-      segment(at, cx, bottom - height, cx + 4, bottom, color);
+      segment(at, cx - 4, bottom, cx, bottom - height, pixels);
+      segment(at, cx, bottom - height, cx + 4, bottom, pixels);
       break;
     case Mark::kDiaeresis:
       for (int dx : {-3, 3}) {
-        segment(at, cx + dx, bottom - 1, cx + dx, bottom - 2, color);
+        segment(at, cx + dx, bottom - 1, cx + dx, bottom - 2, pixels);
       }
       break;
     case Mark::kTilde:
-      segment(at, cx - 5, bottom, cx - 2, bottom - height, color);
-      segment(at, cx - 2, bottom - height, cx + 2, bottom, color);
-      segment(at, cx + 2, bottom, cx + 5, bottom - height, color);
+      segment(at, cx - 5, bottom, cx - 2, bottom - height, pixels);
+      segment(at, cx - 2, bottom - height, cx + 2, bottom, pixels);
+      segment(at, cx + 2, bottom, cx + 5, bottom - height, pixels);
       break;
     case Mark::kNone:
     case Mark::kTurned:
@@ -356,7 +359,7 @@ void draw_mark(const Font& font, const Glyph& g, const Placement& at, Mark mark,
 
 }  // namespace
 
-void draw_stroke_text(int x, int y, const char* text, int face, int size, int color) {
+void stroke_text_pixels(int x, int y, const char* text, int face, int size, std::vector<std::uint32_t>& pixels) {
   const Font* font = font_for(face);
   if (!font || !text) return;
   Placement at{};
@@ -380,8 +383,8 @@ void draw_stroke_text(int x, int y, const char* text, int face, int size, int co
       if (on_screen(at.px(min_x), at.py(min_y), at.px(max_x), at.py(max_y))) {
         const bool turned = r.mark == Mark::kTurned;
         const bool dotless = r.base == 'i' && r.mark != Mark::kNone && !turned;
-        draw_strokes(*font, g, at, turned, dotless, color);
-        if (r.mark != Mark::kNone && !turned) draw_mark(*font, g, at, r.mark, color);
+        draw_strokes(*font, g, at, turned, dotless, pixels);
+        if (r.mark != Mark::kNone && !turned) draw_mark(*font, g, at, r.mark, pixels);
       }
     }
     at.pen_units += r.advance;

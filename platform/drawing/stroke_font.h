@@ -12,12 +12,22 @@
 // 3 are drawn as 1 or 3.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace trivola {
 
 // Draws `text` (code page 437 bytes, NUL-terminated; nullptr draws nothing)
 // with the top-left corner of its box at (x, y), in one-pixel strokes of
-// `color`. Only the strokes' pixels are set; the screen clips them.
+// `color`. Only the strokes' pixels are set; the screen clips them. A text
+// is stroked once for its place, face, size and bytes; drawing it again, in
+// any colour, sets the pixels kept from then (text_cache.cpp).
 void draw_stroke_text(int x, int y, const char* text, int face, int size, int color);
+
+// The framebuffer offsets (y * width + x) of the pixels draw_stroke_text
+// sets, appended to `pixels` in stroke order; a pixel two strokes cross
+// comes more than once.
+void stroke_text_pixels(int x, int y, const char* text, int face, int size, std::vector<std::uint32_t>& pixels);
 
 // Width in pixels of `text` as draw_stroke_text would advance over it.
 int stroke_text_width(const char* text, int face, int size);

@@ -17,6 +17,7 @@
 #include "platform/pointer.h"
 #include "platform/presentation/palette_scaler.h"
 #include "platform/presentation/sharp_scaler.h"
+#include "platform/presentation/shown_changes.h"
 
 namespace trivola {
 
@@ -111,6 +112,8 @@ class SdlBackend final : public Backend {
   void draw(ScreenRect box, bool whole);
   void draw_to_surface(ScreenRect box, bool whole);
   void draw_with_renderer(ScreenRect box, bool whole);
+  // The part of `box` that the surface, drawn at `fit`, does not show yet.
+  ScreenRect unshown_part(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box);
   // Writes `box` of the frame at `fit` into `pixels` of `format`, `pitch`
   // bytes a row, which hold the part `target` of the drawing (its first
   // byte is the target's top-left pixel). Returns the part written.
@@ -317,11 +320,20 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
     // Eight bits a channel (nearly every window): the mixed colour is the
     // pixel value but for its place in the word.
     const bool direct = bytes == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
+    const bool straight = direct && format->Rshift == 16 && format->Gshift == 8 && format->Bshift == 0;
     const std::size_t row_bytes = static_cast<std::size_t>((shown.x1 - shown.x0) * bytes);
     for (int y = shown.y0; y < shown.y1; ++y) {
       std::uint8_t* dst = at(fit.x + shown.x0, fit.y + y);
       if (y > shown.y0 && scaler_->repeats_row_above(y)) {
         std::memcpy(dst, dst - pitch, row_bytes);
+        continue;
+      }
+      if (straight) {
+        // The surface's own layout: the scaler writes into it.
+        auto* out = reinterpret_cast<std::uint32_t*>(dst);
+        scaler_->row(*frame_, y, shown.x0, shown.x1, out);
+        if (format->Amask != 0)
+          for (int i = 0; i < shown.x1 - shown.x0; ++i) out[i] |= format->Amask;
         continue;
       }
       scaler_->row(*frame_, y, shown.x0, shown.x1, mixed_row_.data());
@@ -339,6 +351,51 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
   return whole ? target : changed_part(fit, 0, 0, box, false);
 }
 
+ScreenRect SdlBackend::unshown_part(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box) {
+  // The output pixel that shows a picture pixel's own colour: any at a
+  // whole-number scale; at a sharp fractional one from 2 up, the one under
+  // the picture pixel's middle, which lies wholly inside it. Between 1 and
+  // 2, and below 1, no output pixel is sure to: the box is drawn as it is.
+  if (!fit.whole() && fit.enlarge < 2) return box;
+  update_colors(surface->format);
+  const int bytes = surface->format->BytesPerPixel;
+  const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+  if (fit.whole() && bytes == 4) {
+    // The common window: each picture pixel a square of 32-bit pixels.
+    const int scale = fit.enlarge;
+    const PixelColors& colors = colors_;
+    const std::ptrdiff_t pitch = surface->pitch;
+    const std::uint8_t* const corner = pixels + static_cast<std::ptrdiff_t>(fit.y) * pitch + static_cast<std::ptrdiff_t>(fit.x) * 4;
+    return trivola::unshown_part(*frame_, box, [&](int x, int y, std::uint8_t index) {
+      std::uint32_t have;
+      std::memcpy(&have, corner + static_cast<std::ptrdiff_t>(y) * scale * pitch + static_cast<std::ptrdiff_t>(x) * scale * 4, 4);
+      return have == colors[index & 15];
+    });
+  }
+  const long long w = fit.width, h = fit.height;
+  std::array<std::ptrdiff_t, kScreenWidth> column{};
+  for (int x = box.x0; x < box.x1; ++x)
+    column[static_cast<std::size_t>(x)] = static_cast<std::ptrdiff_t>(fit.x + (2 * x + 1) * w / (2 * kScreenWidth)) * bytes;
+  int row_y = -1;
+  const std::uint8_t* row = nullptr;
+  return trivola::unshown_part(*frame_, box, [&](int x, int y, std::uint8_t index) {
+    if (y != row_y) {
+      row_y = y;
+      row = pixels + static_cast<std::ptrdiff_t>(fit.y + (2 * y + 1) * h / (2 * kScreenHeight)) * surface->pitch;
+    }
+    const std::uint8_t* at = row + column[static_cast<std::size_t>(x)];
+    const std::uint32_t want = colors_[index & 15];
+    if (bytes == 4) {
+      std::uint32_t have;
+      std::memcpy(&have, at, 4);
+      return have == want;
+    }
+    std::uint16_t have;
+    std::memcpy(&have, at, 2);
+    return have == static_cast<std::uint16_t>(want);
+  });
+}
+
 void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;  // nothing to draw on until the next resize
@@ -354,6 +411,7 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
   if (!scalable_pixel_bytes(surface->format->BytesPerPixel)) return;  // start() drew such windows through a renderer
   const PictureFit fit = fit_for(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (!whole) box = unshown_part(surface, fit, box);
   const SDL_Rect rect = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
                               SDL_Rect{0, 0, surface->w, surface->h}, fit, box, whole);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

@@ -10,6 +10,7 @@
 #include "platform/backends/web/browser_keys.h"
 #include "platform/presentation/palette_scaler.h"
 #include "platform/pointer.h"
+#include "platform/presentation/shown_changes.h"
 
 namespace trivola {
 
@@ -107,14 +108,20 @@ class WebBackend final : public Backend {
   }
 
   void present(const Framebuffer& fb, const ScreenRect& changed) override {
-    if (changed.empty()) return;
     static const PixelColors colors = rgba_colors();
-    const int width = changed.x1 - changed.x0;
-    for (int y = changed.y0; y < changed.y1; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(changed.x0);
-      scale_row32<1>(fb.data() + at, width, colors, reinterpret_cast<std::uint8_t*>(g_rgba.data() + at));
+    // Only what differs from the frame the page has is converted and sent;
+    // a screen drawn again as it was sends nothing.
+    const ScreenRect box = unshown_part(fb, changed, [](int x, int y, std::uint8_t index) {
+      return g_rgba[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] == colors[index & 15];
+    });
+    if (!box.empty()) {
+      const int width = box.x1 - box.x0;
+      for (int y = box.y0; y < box.y1; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
+        scale_row32<1>(fb.data() + at, width, colors, reinterpret_cast<std::uint8_t*>(g_rgba.data() + at));
+      }
+      page_show(g_rgba.data(), box.x0, box.y0, width, box.y1 - box.y0);
     }
-    page_show(g_rgba.data(), changed.x0, changed.y0, width, changed.y1 - changed.y0);
     // What is clickable changes with the screen, under a pointer that may not move.
     show_pointer_shape();
   }

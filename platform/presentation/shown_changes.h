@@ -1,0 +1,62 @@
+// What of a changed box really changed: a screen drawn again as it was (the
+// menu after a key that is no menu item: cleared, then the same texts) marks
+// the whole screen, but only the pixels that differ from what is shown need
+// converting and sending. A backend compares against what it shows already
+// (its window surface, the last frame it sent), so no second copy of the
+// frame is kept for it.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/drawing/framebuffer.h"
+
+namespace trivola {
+
+// The smallest box holding every pixel of `box` for which shown(x, y,
+// index) is false, `index` being the frame's palette index there; empty
+// when all are shown already. Rows are scanned from both ends, so a row
+// costs as much as its unchanged pixels at its two ends.
+//
+// A box that plainly changed (a new screen) is given back as it is, after
+// a look at one pixel in 16 of every 8th row: where more than one in 32 of
+// those differs, comparing it whole would cost as much as converting it,
+// for a box hardly smaller (the credits after the menu: both mostly black,
+// their texts apart). Sending more than differs is never wrong; only a box
+// that may be the same is compared.
+template <typename Shown>
+ScreenRect unshown_part(const Framebuffer& fb, const ScreenRect& box, Shown&& shown) {
+  if (box.empty()) return ScreenRect{};
+  int looked = 0, differ = 0;
+  for (int y = box.y0; y < box.y1; y += 8) {
+    const std::uint8_t* row = fb.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    for (int x = box.x0; x < box.x1; x += 16, ++looked) differ += shown(x, y, row[x]) ? 0 : 1;
+  }
+  if (differ * 32 > looked) return box;
+  ScreenRect out{box.x1, box.y1, box.x0, box.y0};
+  for (int y = box.y0; y < box.y1; ++y) {
+    const std::uint8_t* row = fb.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    // Eight at a time where all are shown: no early exit among them, so
+    // the compiler can lay them out side by side.
+    constexpr int kStride = 8;
+    auto all_shown = [&](int x) {
+      bool all = true;
+      for (int k = 0; k < kStride; ++k) all &= shown(x + k, y, row[x + k]);
+      return all;
+    };
+    int first = box.x0;
+    while (first + kStride <= box.x1 && all_shown(first)) first += kStride;
+    while (first < box.x1 && shown(first, y, row[first])) ++first;
+    if (first == box.x1) continue;
+    int last = box.x1 - 1;
+    while (last - kStride >= first && all_shown(last - kStride + 1)) last -= kStride;
+    while (last > first && shown(last, y, row[last])) --last;
+    out.x0 = std::min(out.x0, first);
+    out.x1 = std::max(out.x1, last + 1);
+    out.y0 = std::min(out.y0, y);
+    out.y1 = y + 1;
+  }
+  return out.empty() ? ScreenRect{} : out;
+}
+
+}  // namespace trivola
