@@ -62,11 +62,12 @@ web-deps:
 	@scripts/install-deps.sh --web
 
 web-build: export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
-# The native program and icon tool draw the site's first frame and icons.
+# The native program and icon tool draw the site's first frame and icons;
+# the options tool lists the modes the page offers.
 # Emscripten's CMake toolchain is named here rather than through emcmake,
 # which does the same and prints its whole command line on every build.
 web-build: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target trivola4 trivola_make_icon
+	@cmake --build $(BUILD) -j $(JOBS) --target trivola4 trivola_make_icon trivola_page_options
 	@cmake -S . -B $(WEB_BUILD) -DTRIVOLA_WEB=ON -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE="$$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake" \
 	  -DTRIVOLA_HOST_BUILD=$(abspath $(BUILD)) $(CMAKE_QUIET) >/dev/null

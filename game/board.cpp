@@ -30,7 +30,7 @@ void tiro(int colu, int jugador, int color) {
   int LINEA = 0;
   while (LINEA < kFilas - 1 && tabla[LINEA + 1][colu] == 0) {
     ficha(x, hole_y(LINEA), color);
-    ficha(x, hole_y(LINEA), 0);
+    ficha(x, hole_y(LINEA), kBlack);
     ++LINEA;
   }
   // The landing is the last drawing, so `color` stays current for whatever

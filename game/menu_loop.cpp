@@ -1,13 +1,25 @@
 #include "game/menu_loop.h"
 
 #include "game/board.h"
-#include "game/extras.h"
+#include "game/modes.h"
 #include "game/turns.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/screens.h"
 
 namespace trivola {
+
+namespace {
+
+// Drawn in whatever colour and text style the game left current; stat is
+// always 1, 2 or 3 here.
+void write_result_line() {
+  const PlacedText& line = result_line(stat);
+  outtextxy(line.x, line.y, line.text);
+  click_anywhere_for_a_key();
+}
+
+}  // namespace
 
 int main() {
   int bandera = 1;
@@ -24,13 +36,9 @@ int main() {
       inicio();
       tablero();
       juego();
-      // Drawn in whatever colour and text style the game left current.
-      if (stat == 1) outtextxy(235, 460, "Juego Empatado");
-      const bool two = game_mode().players == 2;
-      if (stat == 2) outtextxy(230, 460, two ? "Gana el Jugador 2" : "Gana la Maquina");
-      if (stat == 3) outtextxy(230, 460, two ? "Gana el Jugador 1" : "Gana el Jugador");
-      click_anywhere_for_a_key();
-      getch();
+      write_result_line();
+      // A mode with the assist may take moves back here and play on.
+      while (take_back_at_the_end(getch())) write_result_line();
     }
     if (op == 'P' || op == 'p') {
       presenta();

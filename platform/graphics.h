@@ -2,6 +2,7 @@
 // persistent drawing state (colour, fill style, text style).
 #pragma once
 
+#include "platform/colours.h"
 #include "platform/drawing/screen_size.h"
 
 namespace trivola {

@@ -14,7 +14,16 @@ namespace {
 
 constexpr const char* kColumnLabels = " F1     F2      F3      F4      F5      F6     F7";
 
-BoardLegend legend = {"Jugador", "PC"};
+// Two players' labels are wider than "Jugador" and "PC": at the original
+// labels' places "Jugador 2" would reach the first column's hole.
+constexpr SideTexts kSideTexts[] = {
+    {{16, 240, "Jugador"}, {35, 170, "PC"},  //
+     {235, 460, "Juego Empatado"}, {230, 460, "Gana la Maquina"}, {230, 460, "Gana el Jugador"}},
+    {{9, 240, "Jugador 1"}, {9, 170, "Jugador 2"},  //
+     {235, 460, "Juego Empatado"}, {230, 460, "Gana el Jugador 2"}, {230, 460, "Gana el Jugador 1"}},
+};
+
+const SideTexts* sides = &kSideTexts[0];
 
 // A click anywhere on a column, from its label down to its bottom hole, is
 // its F-key; on "Salir" or "F8", F8. Called with the labels' text style
@@ -35,36 +44,54 @@ void declare_board_clicks() {
 void tablero() {
   limpia();
   cleardevice();
-  setfillstyle(SOLID_FILL, 0);
+  setfillstyle(SOLID_FILL, kBlack);
   // The holes take their brown rim from the colour limpia leaves.
   for (int row = 0; row < kBoardRows; ++row)
     for (int column = 0; column < kBoardColumns; ++column)
       fillellipse(hole_x(column), hole_y(row), kHoleRadius, kHoleRadius);
-  setcolor(7);
+  setcolor(kLightGrey);
   outtextxy(120, 120, kColumnLabels);
   outtextxy(20, 280, "Salir");
   outtextxy(20, 300, " F8");
-  outtextxy(16, 240, legend.white);
-  outtextxy(35, 170, legend.blue);
-  setcolor(2);
+  outtextxy(sides->white_label.x, sides->white_label.y, sides->white_label.text);
+  outtextxy(sides->blue_label.x, sides->blue_label.y, sides->blue_label.text);
+  setcolor(kGreen);
   outtextxy(250, 80, "T R I V O L A  4");
   // Legend discs: the computer's takes its green rim from the title colour.
-  setfillstyle(SOLID_FILL, 1);
+  setfillstyle(SOLID_FILL, kBlue);
   fillellipse(45, 140, 23, 23);
-  setcolor(14);
-  setfillstyle(SOLID_FILL, 15);
+  setcolor(kYellow);
+  setfillstyle(SOLID_FILL, kWhite);
   fillellipse(45, 210, 23, 23);
   declare_board_clicks();
 }
 
 void ficha(int X, int Y, int COLOR) {
-  setfillstyle(SOLID_FILL, COLOR);
-  setcolor(COLOR);
-  pieslice(X, Y, 0, 360, kPieceRadius);
+  draw_piece(X, Y, COLOR);
   delay(150);
 }
 
-void set_board_legend(const BoardLegend& names) { legend = names; }
+void draw_piece(int X, int Y, int colour) {
+  setfillstyle(SOLID_FILL, colour);
+  setcolor(colour);
+  pieslice(X, Y, 0, 360, kPieceRadius);
+}
+
+void name_the_sides(int players) { sides = &kSideTexts[players == 2 ? 1 : 0]; }
+
+const PlacedText& result_line(int stat) {
+  return stat == 1 ? sides->tie : stat == 2 ? sides->blue_wins : sides->white_wins;
+}
+
+// A text drawn again over itself sets the same pixels: the labels change
+// colour and nothing around them does.
+void mark_turn(Turn turn) {
+  setcolor(turn == Turn::white ? kTurnColour : kLightGrey);
+  outtextxy(sides->white_label.x, sides->white_label.y, sides->white_label.text);
+  setcolor(turn == Turn::blue ? kTurnColour : kLightGrey);
+  outtextxy(sides->blue_label.x, sides->blue_label.y, sides->blue_label.text);
+  setcolor(kLightGrey);
+}
 
 // The labels are one text, and a text's letters fall where the sum of the
 // advances before them puts them: drawing only the start of that text up
@@ -80,12 +107,6 @@ void draw_column_label(int c, int color) {
   start[at] = '\0';
   setcolor(7);
   outtextxy(120, 120, start);
-}
-
-void erase_piece(int X, int Y) {
-  setfillstyle(SOLID_FILL, 0);
-  setcolor(0);
-  pieslice(X, Y, 0, 360, kPieceRadius);
 }
 
 }  // namespace trivola

@@ -14,7 +14,7 @@ namespace trivola {
 struct ScreenText {
   int x, y;
   int font, size;
-  int color;
+  int colour;
   const char* text;
 };
 

@@ -10,11 +10,11 @@
 namespace trivola {
 
 void limpia() {
-  setcolor(0);
+  setcolor(kBlack);
   cleardevice();
-  setfillstyle(SOLID_FILL, 15);
+  setfillstyle(SOLID_FILL, kWhite);
   settextstyle(TRIPLEX_SCR_FONT, HORIZ_DIR, 2);
-  setcolor(6);
+  setcolor(kBrown);
   outtextxy(250, 50, "T R I V O L A  4");
 }
 
@@ -23,17 +23,17 @@ namespace {
 // Each item is its key letter in brown, then the rest of the word in blue
 // a fixed 9 pixels further on.
 constexpr ScreenText kMenuTexts[] = {
-    {190, 100, TRIPLEX_SCR_FONT, 3, 14, "P A N T A L L A  P R I N C I P A L"},
-    {270, 155, TRIPLEX_SCR_FONT, 2, 1, " M E N U "},
-    {265, 190, TRIPLEX_SCR_FONT, 2, 6, "J"},
-    {274, 190, TRIPLEX_SCR_FONT, 2, 1, "UEGO"},
-    {265, 215, TRIPLEX_SCR_FONT, 2, 6, "I"},
-    {274, 215, TRIPLEX_SCR_FONT, 2, 1, "NSTRUCCIONES"},
-    {265, 240, TRIPLEX_SCR_FONT, 2, 6, "P"},
-    {274, 240, TRIPLEX_SCR_FONT, 2, 1, "ROGRAMADORES"},
-    {265, 265, TRIPLEX_SCR_FONT, 2, 6, "S"},
-    {274, 265, TRIPLEX_SCR_FONT, 2, 1, "ALIR"},
-    {120, 390, TRIPLEX_SCR_FONT, 1, 15, "Presione la tecla de color rojo para la opci\xA2n deseada"},
+    {190, 100, TRIPLEX_SCR_FONT, 3, kYellow, "P A N T A L L A  P R I N C I P A L"},
+    {270, 155, TRIPLEX_SCR_FONT, 2, kBlue, " M E N U "},
+    {265, 190, TRIPLEX_SCR_FONT, 2, kBrown, "J"},
+    {274, 190, TRIPLEX_SCR_FONT, 2, kBlue, "UEGO"},
+    {265, 215, TRIPLEX_SCR_FONT, 2, kBrown, "I"},
+    {274, 215, TRIPLEX_SCR_FONT, 2, kBlue, "NSTRUCCIONES"},
+    {265, 240, TRIPLEX_SCR_FONT, 2, kBrown, "P"},
+    {274, 240, TRIPLEX_SCR_FONT, 2, kBlue, "ROGRAMADORES"},
+    {265, 265, TRIPLEX_SCR_FONT, 2, kBrown, "S"},
+    {274, 265, TRIPLEX_SCR_FONT, 2, kBlue, "ALIR"},
+    {120, 390, TRIPLEX_SCR_FONT, 1, kWhite, "Presione la tecla de color rojo para la opci\xA2n deseada"},
 };
 
 // The items, as pairs of texts in kMenuTexts: the key letter, then the word.

@@ -42,7 +42,7 @@ inline constexpr NamedKey kNamedKeys[] = {
     {"Enter", Key::enter, {kEnter, 0}},
     {"Esc", Key::escape, {27, 0}},
     {"Tab", Key::tab, {9, 0}},
-    {"Backspace", Key::backspace, {8, 0}},
+    {"Backspace", Key::backspace, {kBackspace, 0}},
     {"Space", Key::other, {' ', 0}},
 };
 

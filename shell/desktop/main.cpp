@@ -7,7 +7,7 @@
 #include "platform/run.h"
 #include "platform/files/standard_streams.h"
 #include "platform/backends/sdl/sdl_backend.h"
-#include "game/extras.h"
+#include "game/modes.h"
 #include "game/menu_loop.h"
 #include "shell/desktop/key_file.h"
 #include "shell/desktop/options.h"
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   if (!parsed.ok) return refuse(parsed.error, trivola::kHelpHint);
   const trivola::Options& o = parsed.options;
   if (o.help) {
-    std::fputs(trivola::help_text(), stdout);
+    std::fputs(trivola::help_text().c_str(), stdout);
     return trivola::status_after_output(0);
   }
   if (o.version) {
@@ -68,6 +68,6 @@ int main(int argc, char** argv) {
     };
   }
   trivola::configure_platform(std::move(config));
-  trivola::choose_game_mode({o.players, o.level, o.assist});
+  trivola::choose_game_mode(o.mode);
   trivola::finish(trivola::main());
 }

@@ -1,9 +1,12 @@
-// The command line. With no options the program plays in a window.
+// The command line, read by the options' table (shell/option_table.h).
+// With no options the program plays in a window.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "game/modes.h"
 
 namespace trivola {
 
@@ -14,9 +17,7 @@ struct Options {
   std::string screenshot_path;
   int scale = 0;  // 0: fit the desktop
   bool fullscreen = false;
-  int players = 1;
-  int level = 1;  // the computer's; 1 is the original's rules
-  bool assist = false;
+  GameMode mode;  // the original game unless chosen
   bool help = false;
   bool version = false;
 };
@@ -30,7 +31,7 @@ struct ParsedOptions {
 ParsedOptions parse_options(int argc, const char* const* argv);
 
 // What --help prints: how to play and the options, ending in a newline.
-const char* help_text();
+std::string help_text();
 
 // The line after a usage error.
 inline constexpr const char* kHelpHint = "Try 'trivola4 --help'.";

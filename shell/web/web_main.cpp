@@ -1,5 +1,5 @@
 // The browser's entry point. The page hands over the address's parameters
-// (clock, keys, scale, and the modes: players, level, assist) as the bytes
+// (the options' table's rows that an address may give) as the bytes
 // they stand for, a NUL included, so that each is read as the command line
 // reads the same bytes. A bad one is shown in the page with the command
 // line's message (the page says which parameter it was), and the game does
@@ -11,11 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "game/extras.h"
+#include "game/modes.h"
 #include "game/menu_loop.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/text/escape.h"
 #include "shell/key_script.h"
+#include "shell/option_table.h"
 #include "shell/option_values.h"
 #include "platform/run.h"
 
@@ -54,40 +55,34 @@ int refuse(const char* name, const std::string& message) {
 }  // namespace
 
 int main() {
-  const std::optional<std::string> clock = parameter("clock"), scale = parameter("scale");
-  // A key script may be long: it is read whole.
-  const std::optional<std::string> keys = parameter("keys", std::string::npos);
-  const std::optional<std::string> players = parameter("players"), level = parameter("level"),
-                                   assist = parameter("assist");
-
   trivola::RunConfig config;
   trivola::PageOptions page;
+  trivola::GameMode mode;
+  std::optional<std::string> keys;
   std::string error;
   const auto one_line = [](const std::string& text) { return trivola::escape_bytes(text, trivola::Escape::controls); };
-  if (clock) {
-    config.clock_seconds = trivola::parse_clock_value(*clock, error);
-    if (!config.clock_seconds) return refuse("clock", "trivola4: " + one_line(error));
-  }
-  if (scale) {
-    const std::optional<int> value = trivola::parse_scale_value(*scale, error);
-    if (!value) return refuse("scale", "trivola4: " + one_line(error));
-    page.scale = *value;
-  }
-  trivola::GameMode mode;
-  if (players) {
-    const std::optional<int> value = trivola::parse_players_value(*players, error);
-    if (!value) return refuse("players", "trivola4: " + one_line(error));
-    mode.players = *value;
-  }
-  if (level) {
-    const std::optional<int> value = trivola::parse_level_value(*level, error);
-    if (!value) return refuse("level", "trivola4: " + one_line(error));
-    mode.level = *value;
-  }
-  if (assist) {
-    const std::optional<bool> value = trivola::parse_assist_value(*assist, error);
-    if (!value) return refuse("assist", "trivola4: " + one_line(error));
-    mode.assist = *value;
+  for (const trivola::OptionRow& row : trivola::option_rows()) {
+    if (!row.in_address) continue;
+    const std::string name(row.name);
+    // The key script is read whole, and last, after every number is known
+    // good; a number no further than its check and its message read.
+    if (row.kind == trivola::ValueKind::file) {
+      keys = parameter(name.c_str(), std::string::npos);
+      continue;
+    }
+    const std::optional<std::string> value = parameter(name.c_str());
+    if (!value) continue;
+    const std::optional<std::int64_t> number = trivola::parse_option_number(row, *value, error);
+    if (!number) return refuse(name.c_str(), "trivola4: " + one_line(error));
+    const int n = static_cast<int>(*number);
+    switch (row.id) {
+      case trivola::OptionId::clock: config.clock_seconds = *number; break;
+      case trivola::OptionId::scale: page.scale = n; break;
+      case trivola::OptionId::players: mode.players = n; break;
+      case trivola::OptionId::level: mode.level = n; break;
+      case trivola::OptionId::assist: mode.assist = n == 1; break;
+      default: break;
+    }
   }
   if (keys) {
     // Named as a key file called "keys" would be on the command line.

@@ -177,7 +177,7 @@ TEST_F(ProgramTest, CommandLinesAUserMightTypeGiveOneLineAndAHint) {
 }
 
 // Every short form the program takes is listed in its help, which says
-// how to play before the options.
+// how to play before the options, the assist's keys among it.
 TEST_F(ProgramTest, HelpSaysHowToPlayAndListsTheShortForms) {
   const ProcessResult help = run({TRIVOLA_EXE, "--help"});
   ASSERT_TRUE(help.exited_with(0)) << help.describe();
@@ -186,6 +186,8 @@ TEST_F(ProgramTest, HelpSaysHowToPlayAndListsTheShortForms) {
       "How to play:\n",
       "  at the menu     J plays a game, I shows the instructions, P the credits,\n",
       "  in a game       F1 to F7 drop a white piece into column 1 to 7, F8 gives up\n",
+      "  with --assist   H lights the column where level 3 would play; U or Backspace\n",
+      "at its result line,\n",
       "  the mouse       a click on a menu item, a column or Salir F8 is its key;\n",
       "\nOptions:\n",
       "  --players N ",

@@ -97,13 +97,13 @@ std::string game_state_problem(int players = 1) {
 
 // The board on the screen: cell centres, the colours of the two sides, a
 // piece of radius 21 in a hole of radius 23 with a brown rim.
-constexpr int kHumanColour = 15;
-constexpr int kComputerColour = 1;
-constexpr int kRimColour = 6;
+constexpr int kHumanColour = kWhite;
+constexpr int kComputerColour = kBlue;
+constexpr int kRimColour = kBrown;
 constexpr int kPieceRadius = 21;
 constexpr int kHoleRadius = 23;
 
-int colour_of_side(int code) { return code == 1 ? kHumanColour : code == 2 ? kComputerColour : 0; }
+int colour_of_side(int code) { return code == kWhiteSide ? kHumanColour : code == kBlueSide ? kComputerColour : kBlack; }
 
 // The colour cell (row, col) shows: 0 for an empty hole, else its piece's;
 // -1 with `why` when it is neither (a piece of the wrong size, no rim, a
@@ -157,7 +157,7 @@ void draw_result_rows(int stat, int colour, int players, BelowTheBoard& rows) {
 const BelowTheBoard& expected_result_rows(int stat, int colour, int players) {
   static std::array<std::array<std::array<std::optional<BelowTheBoard>, 3>, 3>, 2> kept;
   static BelowTheBoard other;
-  const int slot = colour == kComputerColour ? 0 : colour == 14 ? 1 : colour == kHumanColour ? 2 : -1;
+  const int slot = colour == kComputerColour ? 0 : colour == kYellow ? 1 : colour == kHumanColour ? 2 : -1;
   if (slot < 0) {
     draw_result_rows(stat, colour, players, other);
     return other;
@@ -219,7 +219,7 @@ class SameEachTime {
 class Checker {
  public:
   Checker(CheckedRun& out, const GameOverObserver& on_game_over, const GameMode& mode)
-      : out_(out), on_game_over_(on_game_over), players_(mode.players) {
+      : out_(out), on_game_over_(on_game_over), players_(mode.players), assist_(mode.assist) {
     placed_.reserve(kFilas * kColumnas);
   }
 
@@ -244,8 +244,11 @@ class Checker {
       case Screen::credits:
       case Screen::instructions: screen_ = Screen::menu; return;
       case Screen::game:
-        // The key that leaves the result line brings the menu back.
-        if (continuar == 1) screen_ = Screen::menu;
+        // The key that leaves the result line brings the menu back; with
+        // the assist, U or Backspace there takes a move back and the game
+        // goes on, when there is a move to take.
+        if (continuar == 1 && !(assist_ && (code == 'U' || code == 'u' || code == 8) && !placed_.empty()))
+          screen_ = Screen::menu;
         return;
     }
   }
@@ -280,7 +283,7 @@ class Checker {
 
   // The colour of the last piece on the board, or the board's yellow.
   int last_colour() const {
-    if (placed_.empty()) return 14;
+    if (placed_.empty()) return kYellow;
     const auto [row, col] = placed_.back();
     return colour_of_side(tabla[row][col]);
   }
@@ -307,6 +310,7 @@ class Checker {
   Screen screen_ = Screen::menu;
   SameEachTime menu_, credits_, instructions_;
   const int players_;
+  const bool assist_;
   std::int16_t seen_[kFilas][kColumnas] = {};
   // The pieces of this game in the order they were placed: the last one's
   // colour is the result line's.

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/extras.h"
+#include "game/modes.h"
 #include "support/checked_run.h"
 
 namespace trivola::test {

@@ -11,43 +11,43 @@ namespace {
 
 constexpr int kTriplex = TRIPLEX_SCR_FONT, kScript = SCRIPT_FONT, kSimplex = SIMPLEX_FONT;
 
-const LaidOutText kFrameTitle = {250, 50, kTriplex, 2, 6, "T R I V O L A  4"};
+const LaidOutText kFrameTitle = {250, 50, kTriplex, 2, kBrown, "T R I V O L A  4"};
 
 const std::vector<LaidOutText> kMenu = {
     kFrameTitle,
-    {190, 100, kTriplex, 3, 14, "P A N T A L L A  P R I N C I P A L"},
-    {270, 155, kTriplex, 2, 1, " M E N U "},
-    {265, 190, kTriplex, 2, 6, "J"},
-    {274, 190, kTriplex, 2, 1, "UEGO"},
-    {265, 215, kTriplex, 2, 6, "I"},
-    {274, 215, kTriplex, 2, 1, "NSTRUCCIONES"},
-    {265, 240, kTriplex, 2, 6, "P"},
-    {274, 240, kTriplex, 2, 1, "ROGRAMADORES"},
-    {265, 265, kTriplex, 2, 6, "S"},
-    {274, 265, kTriplex, 2, 1, "ALIR"},
-    {120, 390, kTriplex, 1, 15, "Presione la tecla de color rojo para la opci\xA2n deseada"},
+    {190, 100, kTriplex, 3, kYellow, "P A N T A L L A  P R I N C I P A L"},
+    {270, 155, kTriplex, 2, kBlue, " M E N U "},
+    {265, 190, kTriplex, 2, kBrown, "J"},
+    {274, 190, kTriplex, 2, kBlue, "UEGO"},
+    {265, 215, kTriplex, 2, kBrown, "I"},
+    {274, 215, kTriplex, 2, kBlue, "NSTRUCCIONES"},
+    {265, 240, kTriplex, 2, kBrown, "P"},
+    {274, 240, kTriplex, 2, kBlue, "ROGRAMADORES"},
+    {265, 265, kTriplex, 2, kBrown, "S"},
+    {274, 265, kTriplex, 2, kBlue, "ALIR"},
+    {120, 390, kTriplex, 1, kWhite, "Presione la tecla de color rojo para la opci\xA2n deseada"},
 };
 
 const std::vector<LaidOutText> kBoard = {
-    {120, 120, kTriplex, 2, 7, " F1     F2      F3      F4      F5      F6     F7"},
-    {20, 280, kTriplex, 2, 7, "Salir"},
-    {20, 300, kTriplex, 2, 7, " F8"},
-    {16, 240, kTriplex, 2, 7, "Jugador"},
-    {35, 170, kTriplex, 2, 7, "PC"},
-    {250, 80, kTriplex, 2, 2, "T R I V O L A  4"},
+    {120, 120, kTriplex, 2, kLightGrey, " F1     F2      F3      F4      F5      F6     F7"},
+    {20, 280, kTriplex, 2, kLightGrey, "Salir"},
+    {20, 300, kTriplex, 2, kLightGrey, " F8"},
+    {16, 240, kTriplex, 2, kLightGrey, "Jugador"},
+    {35, 170, kTriplex, 2, kLightGrey, "PC"},
+    {250, 80, kTriplex, 2, kGreen, "T R I V O L A  4"},
 };
 
 const std::vector<LaidOutText> kInstructions = {
     kFrameTitle,
-    {220, 90, kTriplex, 3, 15, "I N S T R U C C I O N E S"},
-    {100, 120, kSimplex, 1, 15, "TRIVOLA-4 o Cuatro en Raya que consiste en formar una"},
-    {100, 140, kSimplex, 1, 15, "linea de 4 fichas del mismo color,ya sea en forma    "},
-    {100, 160, kSimplex, 1, 15, "vertical,horizontal o diagonal."},
-    {100, 200, kSimplex, 1, 15, "El juego empieza pulsando las teclas F1 a F7 e intro-"},
-    {100, 220, kSimplex, 1, 15, "ducira las fichas en forma vertical y asi sucesivamente "},
-    {100, 240, kSimplex, 1, 15, "hasta ganar o perder."},
-    {100, 280, kSimplex, 1, 15, "Si desea Salir pulse la tecla F8. "},
-    {100, 450, kTriplex, 1, 6, "Pulse cualquier tecla para regresar al menu "},
+    {220, 90, kTriplex, 3, kWhite, "I N S T R U C C I O N E S"},
+    {100, 120, kSimplex, 1, kWhite, "TRIVOLA-4 o Cuatro en Raya que consiste en formar una"},
+    {100, 140, kSimplex, 1, kWhite, "linea de 4 fichas del mismo color,ya sea en forma    "},
+    {100, 160, kSimplex, 1, kWhite, "vertical,horizontal o diagonal."},
+    {100, 200, kSimplex, 1, kWhite, "El juego empieza pulsando las teclas F1 a F7 e intro-"},
+    {100, 220, kSimplex, 1, kWhite, "ducira las fichas en forma vertical y asi sucesivamente "},
+    {100, 240, kSimplex, 1, kWhite, "hasta ganar o perder."},
+    {100, 280, kSimplex, 1, kWhite, "Si desea Salir pulse la tecla F8. "},
+    {100, 450, kTriplex, 1, kBrown, "Pulse cualquier tecla para regresar al menu "},
 };
 
 }  // namespace
@@ -62,19 +62,19 @@ std::vector<LaidOutText> credits_layout() {
     const char* fixed_text;  // nullptr: the screen's own words
   };
   const Place places[] = {
-      {150, 110, kTriplex, 3, 15, "I N T E L I G E N C I A  A R T I F I C I A L"},
-      {270, 180, kTriplex, 2, 6, "PROGRAMADORES"},
-      {150, 210, kTriplex, 2, 15, nullptr},
-      {150, 280, kTriplex, 2, 15, nullptr},
-      {120, 220, kTriplex, 2, 6, nullptr},
-      {120, 290, kTriplex, 2, 6, nullptr},
-      {180, 120, kTriplex, 1, 15, nullptr},
-      {250, 360, kTriplex, 1, 15, nullptr},
-      {190, 30, kScript, 1, 15, nullptr},
-      {180, 50, kScript, 1, 15, nullptr},
-      {225, 60, kScript, 1, 15, nullptr},
-      {190, 410, kScript, 1, 15, nullptr},
-      {190, 430, kScript, 1, 15, nullptr},
+      {150, 110, kTriplex, 3, kWhite, "I N T E L I G E N C I A  A R T I F I C I A L"},
+      {270, 180, kTriplex, 2, kBrown, "PROGRAMADORES"},
+      {150, 210, kTriplex, 2, kWhite, nullptr},
+      {150, 280, kTriplex, 2, kWhite, nullptr},
+      {120, 220, kTriplex, 2, kBrown, nullptr},
+      {120, 290, kTriplex, 2, kBrown, nullptr},
+      {180, 120, kTriplex, 1, kWhite, nullptr},
+      {250, 360, kTriplex, 1, kWhite, nullptr},
+      {190, 30, kScript, 1, kWhite, nullptr},
+      {180, 50, kScript, 1, kWhite, nullptr},
+      {225, 60, kScript, 1, kWhite, nullptr},
+      {190, 410, kScript, 1, kWhite, nullptr},
+      {190, 430, kScript, 1, kWhite, nullptr},
   };
   std::vector<LaidOutText> out;
   const auto words = credits_texts();
@@ -94,12 +94,14 @@ LaidOutText result_line_layout(int stat, int colour) {
   }
 }
 
-// The legend's two names, and the winners', are the only texts that change.
+// The legend's two names, and the winners', are the only texts that change;
+// the names stand centred under their discs, clear of the board, and the
+// one of the player to move is white.
 const std::vector<LaidOutText>& two_player_board_layout() {
   static const std::vector<LaidOutText> board = [] {
     std::vector<LaidOutText> b = kBoard;
-    b[3].text = "Jugador 1";
-    b[4].text = "Jugador 2";
+    b[3] = {9, 240, kTriplex, 2, kWhite, "Jugador 1"};
+    b[4] = {9, 170, kTriplex, 2, kLightGrey, "Jugador 2"};
     return b;
   }();
   return board;

@@ -29,8 +29,8 @@ std::vector<LaidOutText> credits_layout();
 // board's yellow when no piece was dropped.
 LaidOutText result_line_layout(int stat, int colour);
 
-// With two players: the board, whose legend names them "Jugador 1" (white)
-// and "Jugador 2" (blue) where it reads "Jugador" and "PC", and the result
+// With two players: the board as white is to move, whose legend names them
+// "Jugador 1" (white) and "Jugador 2" (blue), and the result
 // line for stat 1 (tie), 2 (blue wins) or 3 (white wins).
 const std::vector<LaidOutText>& two_player_board_layout();
 LaidOutText two_player_result_line_layout(int stat, int colour);

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/extras.h"
+#include "game/modes.h"
 #include "platform/backend.h"
 #include "platform/drawing/framebuffer.h"
 

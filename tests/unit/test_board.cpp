@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, Drop,
 TEST(Drop, EmptyColumnDrawsEveryRowWithItsPause) {
   ScriptedRun session;
   inicio();
-  tiro(2, 1, 15);
+  tiro(2, kWhiteSide, kWhite);
   EXPECT_EQ(session.delays(), 11);
   EXPECT_EQ(session.delayed_ms(), 1650u);
   EXPECT_EQ(linea, 5);
@@ -107,7 +107,7 @@ TEST(Drop, ColumnWithOnlyTheTopFreeDrawsOnlyTheLanding) {
   ScriptedRun session;
   inicio();
   fill_column(4, 5, 1);
-  tiro(4, 2, 1);
+  tiro(4, kBlueSide, kBlue);
   EXPECT_EQ(session.delays(), 1);
   EXPECT_EQ(session.delayed_ms(), 150u);
   EXPECT_EQ(session.delay_colours(), std::vector<int>{1});
@@ -122,15 +122,15 @@ TEST(Drop, ColumnWithOnlyTheTopFreeDrawsOnlyTheLanding) {
 TEST(Drop, PieceIsDrawnAtItsCellCentre) {
   ScriptedRun session;
   inicio();
-  tiro(6, 1, 15);
+  tiro(6, kWhiteSide, kWhite);
   const int x = kCellX[6], y = kCellY[5];
-  EXPECT_EQ(get_pixel(x, y), 15);
-  EXPECT_EQ(get_pixel(x - 18, y), 15);
-  EXPECT_EQ(get_pixel(x + 18, y), 15);
-  EXPECT_EQ(get_pixel(x, y - 18), 15);
-  EXPECT_EQ(get_pixel(x, y + 18), 15);
-  EXPECT_EQ(get_pixel(kCellX[5], y), 0);
-  EXPECT_EQ(get_pixel(x, kCellY[4]), 0);
+  EXPECT_EQ(get_pixel(x, y), kWhite);
+  EXPECT_EQ(get_pixel(x - 18, y), kWhite);
+  EXPECT_EQ(get_pixel(x + 18, y), kWhite);
+  EXPECT_EQ(get_pixel(x, y - 18), kWhite);
+  EXPECT_EQ(get_pixel(x, y + 18), kWhite);
+  EXPECT_EQ(get_pixel(kCellX[5], y), kBlack);
+  EXPECT_EQ(get_pixel(x, kCellY[4]), kBlack);
 }
 
 TEST(BoardFull, OneEmptyCellAnywhereIsRoom) {

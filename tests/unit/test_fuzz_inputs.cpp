@@ -188,20 +188,20 @@ TEST(CheckedRun, ReportsAScreenThatDisagreesWithTheBoardOrTheResult) {
   };
   const Case cases[] = {
       {[] { tabla[5][3] = 1; }, "cell (5,3) holds 1 but shows colour 0"},
-      {[] { tabla[5][3] = 2, tabla[5][4] = 1, ficha(321, 420, 15), ficha(383, 420, 15); }, "cell (5,3) holds 2 but shows colour 15"},
-      {[] { ficha(135, 420, 15); }, "cell (5,0) holds 0 but shows colour 15"},
+      {[] { tabla[5][3] = 2, tabla[5][4] = 1, ficha(321, 420, kWhite), ficha(383, 420, kWhite); }, "cell (5,3) holds 2 but shows colour 15"},
+      {[] { ficha(135, 420, kWhite); }, "cell (5,0) holds 0 but shows colour 15"},
       // One piece on its way down is allowed while it is drawn; two are not.
-      {[] { ficha(135, 170, 15), ficha(507, 170, 1); }, "cell (0,6) holds 0 but shows colour 1", true},
+      {[] { ficha(135, 170, kWhite), ficha(507, 170, kBlue); }, "cell (0,6) holds 0 but shows colour 1", true},
       {[] {
          tabla[5][1] = 1;
-         setfillstyle(SOLID_FILL, 15);
-         setcolor(15);
+         setfillstyle(SOLID_FILL, kWhite);
+         setcolor(kWhite);
          pieslice(197, 420, 0, 360, 19);
        },
        "cell (5,1): the piece's edge"},
       {[] {
-         setfillstyle(SOLID_FILL, 0);
-         setcolor(0);
+         setfillstyle(SOLID_FILL, kBlack);
+         setcolor(kBlack);
          fillellipse(259, 270, 23, 23);
        },
        "cell (2,2): the hole's rim"},
@@ -219,14 +219,14 @@ TEST(CheckedRun, ReportsAScreenThatDisagreesWithTheBoardOrTheResult) {
   ScriptedRun session;
   inicio();
   tablero();
-  EXPECT_NE(result_line_problem(2, 1).find("the result line for stat 2 in colour 1"), std::string::npos);
-  setcolor(1);
+  EXPECT_NE(result_line_problem(kBlueWins, kBlue).find("the result line for stat 2 in colour 1"), std::string::npos);
+  setcolor(kBlue);
   outtextxy(230, 460, "Gana la Maquina");
-  EXPECT_EQ(result_line_problem(2, 1), "");
-  EXPECT_NE(result_line_problem(2, 15), "") << "another colour";
-  EXPECT_NE(result_line_problem(3, 1), "") << "another text";
+  EXPECT_EQ(result_line_problem(kBlueWins, kBlue), "");
+  EXPECT_NE(result_line_problem(kBlueWins, kWhite), "") << "another colour";
+  EXPECT_NE(result_line_problem(kWhiteWins, kBlue), "") << "another text";
   outtextxy(60, 452, "x");
-  EXPECT_NE(result_line_problem(2, 1), "") << "something more below the board";
+  EXPECT_NE(result_line_problem(kBlueWins, kBlue), "") << "something more below the board";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/extras.h"
+#include "game/modes.h"
 #include "platform/console.h"
 #include "support/process.h"
 #include "support/scripted_run.h"

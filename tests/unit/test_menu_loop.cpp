@@ -248,9 +248,9 @@ TEST(DrawingState, LimpiaAndMenuLeaveWhatTheNextScreensExpect) {
   settextstyle(SIMPLEX_FONT, HORIZ_DIR, 3);
   limpia();
   DrawingState s = drawing_state();
-  EXPECT_EQ(s.color, 6);
+  EXPECT_EQ(s.color, kBrown);
   EXPECT_EQ(s.fill_pattern, SOLID_FILL);
-  EXPECT_EQ(s.fill_color, 15);
+  EXPECT_EQ(s.fill_color, kWhite);
   EXPECT_EQ(s.font, TRIPLEX_SCR_FONT);
   EXPECT_EQ(s.charsize, 2);
   const Framebuffer once = framebuffer();
@@ -260,8 +260,8 @@ TEST(DrawingState, LimpiaAndMenuLeaveWhatTheNextScreensExpect) {
   EXPECT_EQ(colours_in(once, 0, 0, kScreenWidth, kScreenHeight), (std::set<int>{0, 6}));
   menu();
   s = drawing_state();
-  EXPECT_EQ(s.color, 15);
-  EXPECT_EQ(s.fill_color, 15);
+  EXPECT_EQ(s.color, kWhite);
+  EXPECT_EQ(s.fill_color, kWhite);
   EXPECT_EQ(s.font, TRIPLEX_SCR_FONT);
   EXPECT_EQ(s.charsize, 1);
 }
@@ -277,17 +277,17 @@ TEST(DrawingState, BoardScreenLeavesYellowAndTheFrameStyle) {
   ScriptedRun session;
   tablero();
   const DrawingState& s = drawing_state();
-  EXPECT_EQ(s.color, 14);
-  EXPECT_EQ(s.fill_color, 15);
+  EXPECT_EQ(s.color, kYellow);
+  EXPECT_EQ(s.fill_color, kWhite);
   EXPECT_EQ(s.font, TRIPLEX_SCR_FONT);
   EXPECT_EQ(s.charsize, 2);
   // Holes: black inside, brown rim; legend discs with their rims.
-  EXPECT_EQ(get_pixel(135, 170), 0);
-  EXPECT_EQ(get_pixel(135 + 23, 170), 6);
-  EXPECT_EQ(get_pixel(45, 140), 1);
-  EXPECT_EQ(get_pixel(45 + 23, 140), 2);
-  EXPECT_EQ(get_pixel(45, 210), 15);
-  EXPECT_EQ(get_pixel(45 + 23, 210), 14);
+  EXPECT_EQ(get_pixel(135, 170), kBlack);
+  EXPECT_EQ(get_pixel(135 + 23, 170), kBrown);
+  EXPECT_EQ(get_pixel(45, 140), kBlue);
+  EXPECT_EQ(get_pixel(45 + 23, 140), kGreen);
+  EXPECT_EQ(get_pixel(45, 210), kWhite);
+  EXPECT_EQ(get_pixel(45 + 23, 210), kYellow);
   // The frame's title is wiped; the board's own title is green.
   EXPECT_EQ(colours_in(framebuffer(), 240, 45, 460, 75), (std::set<int>{0}));
   EXPECT_TRUE(colours_in(framebuffer(), 240, 75, 460, 105).count(2));
@@ -296,14 +296,14 @@ TEST(DrawingState, BoardScreenLeavesYellowAndTheFrameStyle) {
 TEST(DrawingState, CreditsWipeTheTitleAndInstructionsKeepIt) {
   ScriptedRun session;
   presenta();
-  EXPECT_EQ(drawing_state().color, 15);
+  EXPECT_EQ(drawing_state().color, kWhite);
   EXPECT_EQ(drawing_state().font, SCRIPT_FONT);
   EXPECT_EQ(drawing_state().charsize, 1);
   EXPECT_FALSE(colours_in(framebuffer(), 0, 0, kScreenWidth, kScreenHeight).count(6) &&
                colours_in(framebuffer(), 240, 45, 460, 58).count(6))
       << "no brown title at (250, 50)";
   instrucciones();
-  EXPECT_EQ(drawing_state().color, 6);
+  EXPECT_EQ(drawing_state().color, kBrown);
   EXPECT_EQ(drawing_state().font, TRIPLEX_SCR_FONT);
   EXPECT_EQ(drawing_state().charsize, 1);
   EXPECT_TRUE(colours_in(framebuffer(), 240, 45, 460, 75).count(6));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/option_values.h"
 
@@ -14,21 +15,27 @@ namespace trivola {
 namespace {
 
 struct Parser {
-  const char* option;
+  std::string option;
   std::function<bool(std::string_view, std::string&)> accepts;
-  const char* smallest;  // the smallest value it takes, one digit
+  std::string smallest;  // the smallest value it takes, one digit
 };
 
-const Parser kParsers[] = {
-    {"--clock", [](std::string_view t, std::string& e) { return parse_clock_value(t, e).has_value(); }, "0"},
-    {"--scale", [](std::string_view t, std::string& e) { return parse_scale_value(t, e).has_value(); }, "1"},
-    {"--players", [](std::string_view t, std::string& e) { return parse_players_value(t, e).has_value(); }, "1"},
-    {"--level", [](std::string_view t, std::string& e) { return parse_level_value(t, e).has_value(); }, "1"},
-    {"--assist", [](std::string_view t, std::string& e) { return parse_assist_value(t, e).has_value(); }, "1"},
-};
+// Every row of the options' table whose value is a number, or 0 and 1 for a
+// switch an address gives.
+std::vector<Parser> parsers() {
+  std::vector<Parser> out;
+  for (const OptionRow& row : option_rows()) {
+    if (row.kind == ValueKind::file || (row.kind == ValueKind::none && !row.in_address)) continue;
+    out.push_back({"--" + std::string(row.name),
+                   [&row](std::string_view t, std::string& e) { return parse_option_number(row, t, e).has_value(); },
+                   std::to_string(row.min)});
+  }
+  EXPECT_EQ(out.size(), 5u) << "clock, scale, players, level, assist";
+  return out;
+}
 
 TEST(OptionValues, LeadingZerosUpToTheLongestNumberOnly) {
-  for (const Parser& p : kParsers) {
+  for (const Parser& p : parsers()) {
     std::string error;
     const std::string longest = std::string(kLongestNumber - 1, '0') + p.smallest;
     EXPECT_TRUE(p.accepts(longest, error)) << p.option << " " << longest << ": " << error;
@@ -37,15 +44,15 @@ TEST(OptionValues, LeadingZerosUpToTheLongestNumberOnly) {
 }
 
 TEST(OptionValues, ALongValueIsEchoedShortened) {
-  for (const Parser& p : kParsers) {
+  for (const Parser& p : parsers()) {
     std::string error;
     const std::string whole(kLongestShownValue, '7');
     ASSERT_FALSE(p.accepts(whole, error));
-    EXPECT_EQ(error.rfind(std::string(p.option) + " " + whole + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(p.option + " " + whole + ": ", 0), 0u) << error;
     // A megabyte and the value's first bytes alone give the same message.
     const std::string huge = "8" + std::string(1 << 20, '9');
     ASSERT_FALSE(p.accepts(huge, error));
-    EXPECT_EQ(error.rfind(std::string(p.option) + " 8" + std::string(kLongestShownValue - 4, '9') + "...: ", 0), 0u)
+    EXPECT_EQ(error.rfind(p.option + " 8" + std::string(kLongestShownValue - 4, '9') + "...: ", 0), 0u)
         << error.substr(0, 100);
     EXPECT_LT(error.size(), 200u);
     std::string from_prefix;

@@ -23,20 +23,20 @@ TEST(Options, NoOptionsPlaysInAWindow) {
   EXPECT_FALSE(p.options.clock_seconds);
   EXPECT_TRUE(p.options.screenshot_path.empty());
   EXPECT_EQ(p.options.scale, 0);
-  EXPECT_EQ(p.options.players, 1);
-  EXPECT_EQ(p.options.level, 1);
-  EXPECT_FALSE(p.options.assist);
+  EXPECT_EQ(p.options.mode.players, 1);
+  EXPECT_EQ(p.options.mode.level, 1);
+  EXPECT_FALSE(p.options.mode.assist);
 }
 
 TEST(Options, TheChosenModesAreRead) {
   const ParsedOptions p = parse({"--players", "2", "--level=3", "--assist", "--keys", "-", "--headless"});
   ASSERT_TRUE(p.ok) << p.error;
-  EXPECT_EQ(p.options.players, 2);
-  EXPECT_EQ(p.options.level, 3);
-  EXPECT_TRUE(p.options.assist);
+  EXPECT_EQ(p.options.mode.players, 2);
+  EXPECT_EQ(p.options.mode.level, 3);
+  EXPECT_TRUE(p.options.mode.assist);
   EXPECT_TRUE(p.options.headless);
-  EXPECT_EQ(parse({"--players=1"}).options.players, 1);
-  EXPECT_EQ(parse({"--level", "2"}).options.level, 2);
+  EXPECT_EQ(parse({"--players=1"}).options.mode.players, 1);
+  EXPECT_EQ(parse({"--level", "2"}).options.mode.level, 2);
 }
 
 TEST(Options, EveryOptionIsRead) {

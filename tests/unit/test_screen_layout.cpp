@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "game/board.h"
+#include "platform/colours.h"
 #include "platform/drawing/framebuffer.h"
 #include "shell/key_script.h"
 #include "platform/drawing/stroke_font.h"
@@ -57,26 +59,26 @@ std::vector<Screen> screens() {
       {"board", "j", test::board_layout(), {kAboveTheBoard, kBelowTheBoard}},
       // The result line takes the colour of the last piece dropped, yellow
       // when there was none.
-      {"forfeit at once", "j F8", {test::result_line_layout(2, 14)}, {kBelowTheBoard}},
-      {"human wins", "j F2 F5 F7 F3 F5 F3 F5 F4", {test::result_line_layout(3, 15)}, {kBelowTheBoard}},
-      {"computer wins", "j F2 F2 F5 F6 F2 F4", {test::result_line_layout(2, 1)}, {kBelowTheBoard}},
-      {"tie", "j F4 F2 F1 F5 F6 F7 F7 F1 F6 F5 F1 F4 F3 F3 F3 F2 F3 F4 F5 F2 F7 F1", {test::result_line_layout(1, 1)},
+      {"forfeit at once", "j F8", {test::result_line_layout(kBlueWins, kYellow)}, {kBelowTheBoard}},
+      {"human wins", "j F2 F5 F7 F3 F5 F3 F5 F4", {test::result_line_layout(kWhiteWins, kWhite)}, {kBelowTheBoard}},
+      {"computer wins", "j F2 F2 F5 F6 F2 F4", {test::result_line_layout(kBlueWins, kBlue)}, {kBelowTheBoard}},
+      {"tie", "j F4 F2 F1 F5 F6 F7 F7 F1 F6 F5 F1 F4 F3 F3 F3 F2 F3 F4 F5 F2 F7 F1", {test::result_line_layout(kTie, kBlue)},
        {kBelowTheBoard}},
       // Two players: white first, then blue, with the same keys; F8 gives
       // the game to the other player; the piece that fills the board ends
       // the game at once, as the human's does in the original.
       {"two players board", "j", test::two_player_board_layout(), {kAboveTheBoard, kBelowTheBoard}, kTwoPlayers},
-      {"two players white wins", "j F4 F4 F5 F5 F6 F6 F7", {test::two_player_result_line_layout(3, 15)},
+      {"two players white wins", "j F4 F4 F5 F5 F6 F6 F7", {test::two_player_result_line_layout(kWhiteWins, kWhite)},
        {kBelowTheBoard}, kTwoPlayers},
-      {"two players blue wins", "j F1 F4 F1 F5 F2 F6 F2 F7", {test::two_player_result_line_layout(2, 1)},
+      {"two players blue wins", "j F1 F4 F1 F5 F2 F6 F2 F7", {test::two_player_result_line_layout(kBlueWins, kBlue)},
        {kBelowTheBoard}, kTwoPlayers},
       {"two players tie",
        "j F7 F4 F6 F3 F3 F6 F6 F3 F7 F4 F7 F3 F5 F7 F4 F1 F6 F6 F4 F5 F7 F7 F3 F6 F3 F5 F1 F5 F2 F4 F2 F1 F5 F2 F2 F2 "
        "F1 F2 F1 F4 F5 F1",
-       {test::two_player_result_line_layout(1, 1)}, {kBelowTheBoard}, kTwoPlayers},
-      {"two players white gives up at once", "j F8", {test::two_player_result_line_layout(2, 14)}, {kBelowTheBoard},
+       {test::two_player_result_line_layout(kTie, kBlue)}, {kBelowTheBoard}, kTwoPlayers},
+      {"two players white gives up at once", "j F8", {test::two_player_result_line_layout(kBlueWins, kYellow)}, {kBelowTheBoard},
        kTwoPlayers},
-      {"two players blue gives up", "j F4 F8", {test::two_player_result_line_layout(3, 15)}, {kBelowTheBoard},
+      {"two players blue gives up", "j F4 F8", {test::two_player_result_line_layout(kWhiteWins, kWhite)}, {kBelowTheBoard},
        kTwoPlayers},
   };
 }

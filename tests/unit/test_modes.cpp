@@ -5,6 +5,7 @@
 // drop as the original computer does, and end the game with their four.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -15,12 +16,15 @@
 #include <vector>
 
 #include "game/board.h"
-#include "game/extras.h"
+#include "game/modes.h"
 #include "game/lines.h"
 #include "game/search.h"
+#include "platform/console.h"
 #include "platform/drawing/framebuffer.h"
+#include "platform/input/click_regions.h"
 #include "platform/test_hooks.h"
 #include "screens/board_geometry.h"
+#include "screens/screens.h"
 #include "support/board_text.h"
 #include "support/checked_run.h"
 #include "support/scripted_run.h"
@@ -60,6 +64,13 @@ End play(const std::string& keys, const GameMode& mode) {
   return end;
 }
 
+// A case's name as a test's name: letters and digits, the rest '_'.
+auto case_name = [](const auto& info) {
+  std::string name;
+  for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+};
+
 struct SameEnd {
   const char* name;
   GameMode mode;
@@ -82,6 +93,23 @@ const SameEnd kSameEnds[] = {
     {"two players: undo takes back one move", kTwoAssist, "j F4 F3 u", "j F4"},
     {"two players: undo to the empty board", kTwoAssist, "j F4 F3 u u u", "j"},
     {"two players: after an undo the same side moves again", kTwoAssist, "j F4 u F3", "j F3"},
+    // Undo at the result line: the game goes on as if the moves had never
+    // been played (level 3 answers the same whatever the clock says).
+    {"undo after a forfeit", kAssist, "j F4 F8 u", "j"},
+    {"undo after a forfeit at once", kAssist, "j F8 Backspace", "j"},
+    {"undo after the human's four takes back that move alone", kAssist, "j F2 F5 F7 F3 F5 F3 F5 F4 u",
+     "j F2 F5 F7 F3 F5 F3 F5"},
+    {"undo after the computer's four", kAssist, "j F2 F2 F5 F6 F2 F4 Backspace", "j F2 F2 F5 F6 F2"},
+    {"after undo at the result line the game goes on", kAssistLevel3, "j F4 F8 U F3 F3", "j F3 F3"},
+    {"undo at the result line, then once more in the game", kAssist, "j F4 F3 F8 u u", "j"},
+    {"two players: undo after white's four", kTwoAssist, "j F4 F4 F5 F5 F6 F6 F7 u", "j F4 F4 F5 F5 F6 F6"},
+    {"two players: undo after blue's forfeit, and play on", kTwoAssist, "j F4 F8 u F3", "j F3"},
+    // Any other key at the result line still brings the menu back.
+    {"with assist another key at the result line is any key", kAssist, "j F4 F8 h", ""},
+    {"an extended key at the result line is any key", kAssist, "j F4 F8 Up", ""},
+    {"without assist U at the result line is any key", {1, 3, false}, "j F4 F8 u", ""},
+    {"two players without assist U at the result line is any key", {2, 1, false}, "j F8 Backspace", ""},
+    {"the original game's result line takes U as any key", {}, "j F8 u", ""},
     // Keys that must do nothing.
     {"without assist H and U do nothing", {1, 3, false}, "j F4 h u Backspace H U", "j F4"},
     {"two players without assist H and U do nothing", {2, 1, false}, "j F4 h u", "j F4"},
@@ -101,11 +129,19 @@ TEST_P(KeysEndTheSame, ScreenBoardAndDrawingState) {
   EXPECT_EQ(a.state.fill_color, b.state.fill_color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extras, KeysEndTheSame, ::testing::ValuesIn(kSameEnds), [](const auto& info) {
-  std::string name;
-  for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Modes, KeysEndTheSame, ::testing::ValuesIn(kSameEnds), case_name);
+
+// The game that goes on after an undo at the result line takes clicks as a
+// game does: a column is its key again, and a click off the board nothing.
+TEST(UndoAtTheResultLine, GivesTheBoardsClicksBack) {
+  for (const GameMode& mode : {kAssist, kTwoAssist}) {
+    const End end = play("j F4 F8 u", mode);
+    const auto column = click_region_at(hole_x(3), hole_y(5));
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->scan, kF1 + 3);
+    EXPECT_FALSE(click_region_at(600, 20)) << "the result line's click anywhere is still there";
+  }
+}
 
 // --- the hint ---
 
@@ -118,12 +154,12 @@ struct HintCase {
 void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
 
 const HintCase kHints[] = {
-    {"at the start", kAssist, "j h", 1},
-    {"after a move and the answer", kAssist, "j F4 h", 1},
-    {"asked twice", kAssist, "j F4 F3 h H", 1},
-    {"against level 3", kAssistLevel3, "j F4 F4 h", 1},
-    {"two players, blue to move", kTwoAssist, "j F4 h", 2},
-    {"two players, white to move", kTwoAssist, "j F4 F3 h", 1},
+    {"at the start", kAssist, "j h", kWhiteSide},
+    {"after a move and the answer", kAssist, "j F4 h", kWhiteSide},
+    {"asked twice", kAssist, "j F4 F3 h H", kWhiteSide},
+    {"against level 3", kAssistLevel3, "j F4 F4 h", kWhiteSide},
+    {"two players, blue to move", kTwoAssist, "j F4 h", kBlueSide},
+    {"two players, white to move", kTwoAssist, "j F4 F3 h", kWhiteSide},
 };
 
 class Hint : public ::testing::TestWithParam<HintCase> {};
@@ -145,7 +181,7 @@ TEST_P(Hint, LightsTheLabelOfLevel3sColumn) {
       const auto i = static_cast<std::size_t>(y * kScreenWidth + x);
       if (with.screen[i] == without.screen[i]) continue;
       ++changed;
-      ASSERT_TRUE(without.screen[i] == 7 && with.screen[i] == kHintColour && y >= 110 && y < 150 &&
+      ASSERT_TRUE(without.screen[i] == kLightGrey && with.screen[i] == kHintColour && y >= 110 && y < 150 &&
                   x >= centre - kColumnStep / 2 && x < centre + kColumnStep / 2)
           << "pixel (" << x << "," << y << ") went from " << int{without.screen[i]} << " to "
           << int{with.screen[i]} << "; the hint is for column " << column;
@@ -155,11 +191,7 @@ TEST_P(Hint, LightsTheLabelOfLevel3sColumn) {
   EXPECT_EQ(with.state.color, without.state.color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extras, Hint, ::testing::ValuesIn(kHints), [](const auto& info) {
-  std::string name;
-  for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Modes, Hint, ::testing::ValuesIn(kHints), case_name);
 
 // The next move puts the label back: every label is as the board drew it.
 TEST(HintShown, LastsUntilTheNextMove) {
@@ -179,11 +211,86 @@ TEST(HintShown, LeavesTheResultLineItsColour) {
     const char* keys;
     int colour;
   };
-  for (const Case& c : {Case{"j h F8", 14}, Case{"j F4 h F8", 1}, Case{"j F4 u F8", 14}, Case{"j F4 F3 u h F8", 1}}) {
+  for (const Case& c : {Case{"j h F8", kYellow}, Case{"j F4 h F8", kBlue}, Case{"j F4 u F8", kYellow}, Case{"j F4 F3 u h F8", kBlue}}) {
     SCOPED_TRACE(c.keys);
     const End end = play(c.keys, kAssist);
-    EXPECT_EQ(test::result_line_problem(2, c.colour), "");
+    EXPECT_EQ(test::result_line_problem(kBlueWins, c.colour), "");
   }
+}
+
+// --- two players' legend ---
+
+// The legend's labels stand left of the board, where a click is no
+// column's: every pixel in the labels' grey or the turn's colour there
+// lies left of the first column's click box.
+constexpr int kFirstColumnsBox = hole_x(0) - kColumnStep / 2;
+
+struct LegendCount {
+  int white_label = 0, blue_label = 0;  // pixels in the turn's colour under each disc
+  int rightmost = -1;                   // the rightmost pixel of a label's colours
+};
+
+// Under the legend's discs (their centres at y 140 and 210), from the
+// left edge to the first hole.
+LegendCount legend_count(const Framebuffer& screen) {
+  LegendCount n;
+  for (int y = 165; y < 265; ++y)
+    for (int x = 0; x < hole_x(0) - kHoleRadius; ++x) {
+      if (y < 234 && x < 70 && y > 186) continue;  // the white disc
+      const int p = screen[static_cast<std::size_t>(y * kScreenWidth + x)];
+      if (p != kLightGrey && p != kTurnColour) continue;
+      n.rightmost = std::max(n.rightmost, x);
+      if (p == kTurnColour) ++(y < 200 ? n.blue_label : n.white_label);
+    }
+  return n;
+}
+
+TEST(TwoPlayers, TheLabelOfThePlayerToMoveStandsOut) {
+  struct Case {
+    const char* keys;
+    bool white, blue;  // whose label is in the turn's colour
+  };
+  for (const Case& c : {Case{"j", true, false}, Case{"j F4", false, true}, Case{"j F4 F3", true, false},
+                        Case{"j F4 F3 u", false, true}, Case{"j F4 F8", false, false},
+                        Case{"j F4 F4 F5 F5 F6 F6 F7", false, false}}) {
+    SCOPED_TRACE(c.keys);
+    const End end = play(c.keys, kTwoAssist);
+    const LegendCount n = legend_count(end.screen);
+    EXPECT_EQ(n.white_label > 20, c.white) << n.white_label;
+    EXPECT_EQ(n.blue_label > 20, c.blue) << n.blue_label;
+    EXPECT_EQ(n.white_label > 0, c.white);
+    EXPECT_EQ(n.blue_label > 0, c.blue);
+  }
+  // One player's labels never change.
+  const LegendCount one = legend_count(play("j F4", kAssist).screen);
+  EXPECT_EQ(one.white_label + one.blue_label, 0);
+}
+
+TEST(TwoPlayers, TheLabelsKeepClearOfTheBoard) {
+  for (const GameMode& mode : {GameMode{2, 1, false}, GameMode{}}) {
+    const End end = play("j", mode);
+    const LegendCount n = legend_count(end.screen);
+    EXPECT_GT(n.rightmost, 40) << "no label found";
+    EXPECT_LT(n.rightmost, kFirstColumnsBox) << "a label reaches the first column, players " << mode.players;
+  }
+}
+
+// --- a full board ---
+
+// The original waits for one more key when the computer's piece fills the
+// board; a chosen mode writes the tie as the piece lands.
+TEST(FullBoard, IsATieAsSoonAsTheLastPieceLandsInAChosenMode) {
+  const std::string filled = "j F4 F2 F1 F5 F6 F7 F7 F1 F6 F5 F1 F4 F3 F3 F3 F2 F3 F4 F5 F2 F7";
+  const End original = play(filled, {});
+  EXPECT_EQ(stat, 0) << "the original's quirk: no result before one more key";
+  EXPECT_EQ(test::count_cells(0), 0) << test::board_text();
+  const End original_after_a_key = play(filled + " F1", {});
+  EXPECT_EQ(stat, kTie);
+  // The assist changes no move of the original computer's: the same game.
+  const End chosen = play(filled, kAssist);
+  EXPECT_EQ(stat, kTie);
+  EXPECT_TRUE(test::same_screen(chosen.screen, original_after_a_key.screen));
+  EXPECT_EQ(test::result_line_problem(kTie, kBlue), "");
 }
 
 // --- levels 2 and 3 in the game ---
@@ -202,15 +309,15 @@ TEST_P(Level, DropsItsAnswerAsTheOriginalDoes) {
   int row = -1, col = -1;
   for (int c = 0; c < kColumnas; ++c)
     for (int r = 0; r < kFilas; ++r)
-      if (tabla[r][c] == 2) row = r, col = c;
+      if (tabla[r][c] == kBlueSide) row = r, col = c;
   ASSERT_GE(row, 0) << test::board_text();
-  EXPECT_EQ(test::count_cells(2), 1);
+  EXPECT_EQ(test::count_cells(kBlueSide), 1);
   ASSERT_EQ(answer.size(), static_cast<std::size_t>(2 * row + 1));
-  for (std::size_t i = 0; i < answer.size(); ++i) EXPECT_EQ(answer[i], i % 2 == 0 ? 1 : 0) << "drawing " << i;
+  for (std::size_t i = 0; i < answer.size(); ++i) EXPECT_EQ(answer[i], i % 2 == 0 ? kBlue : kBlack) << "drawing " << i;
   EXPECT_EQ(test::cells_problem(), "");
   if (level == 3) {
     tabla[row][col] = 0;
-    EXPECT_EQ(level3_search(tabla, 2).column, col);
+    EXPECT_EQ(level3_search(tabla, kBlueSide).column, col);
   }
 }
 
@@ -226,11 +333,11 @@ TEST_P(Level, WinsWithItsFour) {
     if (stat != 0) break;
   }
   EXPECT_EQ(stat, 2) << test::board_text();
-  EXPECT_EQ(linea_de_3(linea, columna, 2), 1) << test::board_text();
-  EXPECT_EQ(test::result_line_problem(2, 1), "");
+  EXPECT_EQ(linea_de_3(linea, columna, kBlueSide), 1) << test::board_text();
+  EXPECT_EQ(test::result_line_problem(kBlueWins, kBlue), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Extras, Level, ::testing::Values(2, 3),
+INSTANTIATE_TEST_SUITE_P(Modes, Level, ::testing::Values(2, 3),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
 }  // namespace
