@@ -46,12 +46,14 @@ read -r cc cxx <<<"$compilers"
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DTRIVOLA_FUZZ=ON -DTRIVOLA_SANITIZE=ON -DTRIVOLA_TESTS=OFF -DTRIVOLA_WERROR=ON >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 4)" --target fuzz_program fuzz_key_script
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 4)" --target fuzz_program fuzz_key_script fuzz_modes
 
-# target, longest input, dictionary
+# target, longest input, dictionary (- for none: every byte of a modes
+# input is a key already)
 targets=(
   "program 512 fuzz/program.dict"
   "key_script 4096 fuzz/key_script.dict"
+  "modes 160 -"
 )
 
 failed=0
@@ -65,7 +67,9 @@ for entry in "${targets[@]}"; do
   status=0
   # A slow input counts as a hang (-timeout), a large one as a leak of
   # memory (-rss_limit_mb); both are failures like a crash.
-  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" -dict="$dict" \
+  dict_option=()
+  [ "$dict" = - ] || dict_option=(-dict="$dict")
+  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" "${dict_option[@]}" \
     -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
     "$corpus" "fuzz/corpus/$name" "fuzz/regressions/$name" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/input/click_regions.h"
-#include "platform/runtime.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/stroke_font.h"
+#include "platform/files/standard_streams.h"
+#include "platform/input/click_regions.h"
+#include "platform/runtime.h"
 
 namespace trivola {
 
@@ -28,7 +29,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     if (graphdriver) *graphdriver = 9;
     if (graphmode) *graphmode = 2;
   } else {
-    std::fprintf(stderr, "trivola4: cannot open the screen: %s\n", error.c_str());
+    print_error("cannot open the screen: " + error);
     if (graphdriver) *graphdriver = -2;
   }
 }

@@ -27,4 +27,15 @@ void set_delay_observer(std::function<void(unsigned)> observer);
 // it: the screen is then the one the user saw while the key was awaited.
 void set_key_read_observer(std::function<void(int code)> observer);
 
+// Called by replace_file (platform/files/replace_file.h) once the new file is
+// whole on the disk, just before it takes the old one's place, signals
+// held: a test changes the folder there, as another program could at that
+// moment, or sends a signal.
+void set_before_placing_hook(std::function<void()> hook);
+
+// False: replace_file writes under a temporary name of its own, as it does
+// where the file system has no unnamed files; true (the default): unnamed
+// where it can.
+void set_unnamed_temporary_files(bool allowed);
+
 }  // namespace trivola

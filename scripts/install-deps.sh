@@ -33,7 +33,9 @@ debian_test=(libgtest-dev xvfb xdotool libx11-dev libxfixes-dev libxdamage-dev v
   # the install tests: the tools that check what make install and make package make
   desktop-file-utils appstream lintian groff-base man-db binutils
   # hardening-check, for the hardening of the installed and packaged program
-  devscripts)
+  devscripts
+  # holds the program in a call while a test changes its folder
+  strace)
 debian_bench=(libbenchmark-dev libxtst-dev libxdamage-dev libxext-dev)
 # Debian's Emscripten works offline: its system libraries come prebuilt.
 debian_web=(emscripten)
@@ -87,7 +89,7 @@ else
 install-deps: no apt-get or brew here; please install these yourself, then run make again:
   a C++20 compiler, CMake 3.20 or newer, pkg-config, SDL2 (development files),
   libpng (development files)$( [ "$want_test" = 1 ] && echo ", for the tests GoogleTest, Xvfb,
-  xdotool, evilwm, the X11, XFixes and XDamage client libraries and valgrind, and for the install tests
+  xdotool, evilwm, the X11, XFixes and XDamage client libraries, valgrind and strace, and for the install tests
   dpkg-dev, file, desktop-file-utils, appstream, lintian, groff, man-db and hardening-check (devscripts)" )$( [ "$want_web" = 1 ] && echo ",
   for the browser build Emscripten and Node.js with npm, and for its tests Chromium" )
 MSG

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "platform/text/escape.h"
 
 namespace trivola {
 
@@ -18,16 +21,19 @@ void prepare_standard_streams() {
     if (opened >= 0 && opened != fd) close(opened);
   }
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+void print_error(std::string_view message) {
+  const std::string line = "trivola4: " + escape_bytes(message, Escape::controls) + "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 int status_after_output(int status) {
   errno = 0;
   const bool out_failed = std::fflush(stdout) != 0 || std::ferror(stdout);
   if (out_failed) {
-    if (errno != 0)
-      std::fprintf(stderr, "trivola4: write error: %s\n", std::strerror(errno));
-    else
-      std::fputs("trivola4: write error\n", stderr);
+    print_error(errno != 0 ? std::string("write error: ") + std::strerror(errno) : "write error");
   }
   const bool err_failed = std::fflush(stderr) != 0 || std::ferror(stderr);
   return (out_failed || err_failed) && status == 0 ? 1 : status;

@@ -24,7 +24,7 @@ constexpr int kWindowIconSize = 64;
 // What is wrong, in one line, then a line on what would be right (none
 // when the line says it all). Status 2.
 int refuse(const std::string& line, const std::string& hint) {
-  std::fprintf(stderr, "trivola4: %s\n", line.c_str());
+  trivola::print_error(line);
   if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
   return 2;
 }

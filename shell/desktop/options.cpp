@@ -12,10 +12,6 @@ namespace trivola {
 
 namespace {
 
-// What the user typed is shown as typed, except control characters (a
-// newline, an escape sequence).
-std::string one_line(const std::string& message) { return escape_bytes(message, Escape::controls); }
-
 // The folder must exist and take new files, and the name must be a
 // regular file or none yet: the picture is written there only when the
 // program ends, too late to tell the user.
@@ -59,7 +55,8 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
   Options& o = result.options;
   auto fail = [&](std::string message) {
     result.ok = false;
-    result.error = one_line(message);
+    // Shown as typed; print_error shows its control bytes escaped.
+    result.error = std::move(message);
     return result;
   };
   for (int i = 1; i < argc; ++i) {

@@ -25,7 +25,7 @@ struct Options {
 struct ParsedOptions {
   bool ok = false;
   Options options;
-  std::string error;  // one line, when !ok
+  std::string error;  // when !ok, as typed: print_error shows it on one line
 };
 
 ParsedOptions parse_options(int argc, const char* const* argv);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/files/png_io.h"
+#include "platform/files/standard_streams.h"
 
 namespace trivola {
 
@@ -10,7 +11,7 @@ int save_screenshot(const std::string& path, const Framebuffer& fb, int status) 
   std::string error;
   const WriteOutcome outcome = write_png_atomically(path, fb, error);
   if (outcome == WriteOutcome::written) return status;
-  std::fprintf(stderr, "trivola4: cannot write screenshot %s: %s\n", path.c_str(), error.c_str());
+  print_error("cannot write screenshot " + path + ": " + error);
   // What the path names became something the program does not replace: the
   // status of a usage error, as when it was so at the start.
   if (outcome == WriteOutcome::refused) return 2;

@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -154,6 +155,59 @@ TEST_F(BadInput, KeyFilesThatCannotBeReadAreRefused) {
     argv.insert(argv.end(), args.begin(), args.end());
     expect_refused(run(argv, without_display()), c.message, kTryHelp);
   }
+}
+
+// A file name is whatever bytes the user typed or a link holds: an escape
+// sequence in one (here: retitle the terminal, clear it) is shown, never
+// sent to the terminal, in every message that names a file, at the start
+// and at the end of a run.
+TEST_F(BadInput, NamesWithControlBytesAreShownEscapedInEveryMessage) {
+  const std::string title = "\x1B]0;owned\x07", clear = "\x1B[2J";
+  const std::string title_shown = "\\x1B]0;owned\\x07", clear_shown = "\\x1B[2J";
+  const std::string dir = dir_.string();
+  write("bad" + clear + ".keys", "j Foo\n");
+  fs::create_directories(dir_ / ("folder" + title));
+  ::mkfifo((dir_ / ("fifo" + clear)).c_str(), 0644);
+  fs::create_symlink("fifo" + clear, dir_ / "link.png");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string first_line;
+    std::string hint;
+  };
+  const Case cases[] = {
+      {"a key file not there", {"--keys", dir + "/gone" + title}, "cannot read key file " + dir + "/gone" + title_shown +
+       ": No such file or directory", kTryHelp},
+      {"a key file that is a folder", {"--keys", dir + "/folder" + title},
+       "cannot read key file " + dir + "/folder" + title_shown + ": it is a directory", kTryHelp},
+      {"a bad key in a file", {"--keys", dir + "/bad" + clear + ".keys"},
+       dir + "/bad" + clear_shown + ".keys:1: unknown key 'Foo'", kKeyNamesHint},
+      {"a screenshot name", {"--keys", "-", "--screenshot", dir + "/gone" + title + "/x.png"},
+       "--screenshot " + dir + "/gone" + title_shown + "/x.png: folder " + dir + "/gone" + title_shown +
+       " does not exist", kTryHelp},
+      {"a link's target", {"--keys", "-", "--screenshot", dir + "/link.png"},
+       "--screenshot " + dir + "/link.png: leads to " + dir + "/fifo" + clear_shown + ", which is a FIFO", kTryHelp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> argv = {TRIVOLA_EXE, "--headless"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    expect_refused(run(argv, without_display()), "trivola4: " + c.first_line, c.hint);
+  }
+
+  // At the end of a run: the folder went away while the program waited.
+  const fs::path folder = dir_ / ("shots" + clear);
+  fs::create_directories(folder);
+  PipedProgram program;
+  std::string error;
+  ASSERT_TRUE(program.start({"--headless", "--keys", "-", "--screenshot", (folder / "x.png").string()}, error)) << error;
+  ASSERT_TRUE(program.wait_until_blocked()) << program.process().wait(0ms).describe();
+  fs::remove_all(folder);
+  program.close_input();
+  const ProcessResult r = program.process().wait(20s);
+  EXPECT_TRUE(r.exited_with(1)) << r.describe();
+  EXPECT_EQ(r.err, "trivola4: cannot write screenshot " + dir + "/shots" + clear_shown +
+                       "/x.png: No such file or directory\n");
 }
 
 TEST_F(BadInput, OptionValuesMissingNegativeHugeOrNotNumbers) {

@@ -46,10 +46,6 @@ class HeadlessFaults : public ScratchFolderTest {
 };
 
 TEST_F(HeadlessFaults, SignalsEndARunWaitingForItsKeysAtOnce) {
-  // A test runner started in the background may pass SIGINT on ignored;
-  // the program must be seen as a terminal starts it.
-  struct sigaction current {};
-  if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) signal(SIGINT, SIG_DFL);
   for (const int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
     PipedProgram program;
@@ -82,7 +78,9 @@ TEST_F(HeadlessFaults, ScreenshotThatCannotBeWrittenLeavesNothingAndFails) {
   const ShotFault faults[] = {
       {"folder removed during the run", "No such file or directory", "", false},
       // Any write past 1 KiB fails, as on a full disk; the picture is larger.
-      {"file size limit", "File too large", "ulimit -f 1 && trap '' XFSZ &&", false},
+      // The limit as a user's shell sets it, and nothing else: SIGXFSZ at
+      // its default action, which kills a program that does not ignore it.
+      {"file size limit", "File too large", "ulimit -f 1 &&", false},
       {"full file system", "No space left on device", "", true},
   };
   for (const ShotFault& f : faults) {

@@ -61,6 +61,9 @@ class ScreenshotFiles : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::path(temp_dir()) / ("trivola-shots-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
+    // The umask most shells give, for the program as for the files made
+    // here: a new picture's mode (0644) is then known. The cases with more
+    // (0664, 0666) check that an old file's mode never depends on it.
     old_umask_ = ::umask(022);
   }
   void TearDown() override {

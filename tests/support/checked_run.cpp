@@ -76,7 +76,9 @@ std::string board_problem() {
   return "";
 }
 
-std::string game_state_problem() {
+// With two players, F8 by either side gives the game to the other: blue's
+// gives white stat 3 without a four.
+std::string game_state_problem(int players = 1) {
   if (stat < 0 || stat > 3) return "stat is " + std::to_string(stat);
   if (continuar != 0 && continuar != 1) return "continuar is " + std::to_string(continuar);
   if ((stat == 0) != (continuar == 0))
@@ -85,7 +87,7 @@ std::string game_state_problem() {
     return "last piece at " + cell_name(linea, columna);
   const bool human_four = has_four(1);
   if (human_four && stat != 3) return "the human has four in a row but stat is " + std::to_string(stat);
-  if (stat == 3 && !human_four) return "stat 3 without a human four";
+  if (stat == 3 && !human_four && !(players == 2 && key == kF8)) return "stat 3 without a human four";
   // Whichever move made it, a computer four ends the game at once.
   if (has_four(2) && stat != 2) return "the computer has four in a row but stat is " + std::to_string(stat);
   if (stat == 1 && !board_full()) return "a tie on a board that is not full";
@@ -138,11 +140,11 @@ using BelowTheBoard = std::array<std::uint8_t, kBelowTheBoardBytes>;
 
 // The rows below the board as the result line alone makes them. The
 // framebuffer is borrowed for it and given back.
-void draw_result_rows(int stat, int colour, BelowTheBoard& rows) {
+void draw_result_rows(int stat, int colour, int players, BelowTheBoard& rows) {
   const Framebuffer saved = framebuffer();
   const bool was_dirty = framebuffer_dirty();
   framebuffer().fill(0);
-  const LaidOutText line = result_line_layout(stat, colour);
+  const LaidOutText line = players == 2 ? two_player_result_line_layout(stat, colour) : result_line_layout(stat, colour);
   draw_stroke_text(line.x, line.y, line.text.c_str(), line.font, line.size, line.colour);
   std::memcpy(rows.data(), framebuffer().data() + kBelowTheBoard * kScreenWidth, rows.size());
   framebuffer() = saved;
@@ -152,24 +154,24 @@ void draw_result_rows(int stat, int colour, BelowTheBoard& rows) {
 // Drawn once for each text in each colour a result line can have (the two
 // sides', and the board's yellow), kept in static storage: a long run's
 // heap stays as it was after its first games.
-const BelowTheBoard& expected_result_rows(int stat, int colour) {
-  static std::array<std::array<std::optional<BelowTheBoard>, 3>, 3> kept;
+const BelowTheBoard& expected_result_rows(int stat, int colour, int players) {
+  static std::array<std::array<std::array<std::optional<BelowTheBoard>, 3>, 3>, 2> kept;
   static BelowTheBoard other;
   const int slot = colour == kComputerColour ? 0 : colour == kYellow ? 1 : colour == kHumanColour ? 2 : -1;
   if (slot < 0) {
-    draw_result_rows(stat, colour, other);
+    draw_result_rows(stat, colour, players, other);
     return other;
   }
-  std::optional<BelowTheBoard>& rows = kept[static_cast<std::size_t>(stat - 1)][static_cast<std::size_t>(slot)];
-  if (!rows) draw_result_rows(stat, colour, rows.emplace());
+  std::optional<BelowTheBoard>& rows = kept[players == 2][static_cast<std::size_t>(stat - 1)][static_cast<std::size_t>(slot)];
+  if (!rows) draw_result_rows(stat, colour, players, rows.emplace());
   return *rows;
 }
 
 // What differs below the board from the result line of `stat` (1-3) in
 // `colour`, or from nothing at all (stat 0, during a game). The message is
 // made only for a difference: a long run checks this at every key.
-std::string below_the_board_problem(int stat_shown, int colour) {
-  const BelowTheBoard* expected = stat_shown == 0 ? nullptr : &expected_result_rows(stat_shown, colour);
+std::string below_the_board_problem(int stat_shown, int colour, int players = 1) {
+  const BelowTheBoard* expected = stat_shown == 0 ? nullptr : &expected_result_rows(stat_shown, colour, players);
   const std::uint8_t* rows = framebuffer().data() + kBelowTheBoard * kScreenWidth;
   for (std::size_t i = 0; i < kBelowTheBoardBytes; ++i) {
     const int want = expected ? (*expected)[i] : 0;
@@ -216,14 +218,17 @@ class SameEachTime {
 // drawing and key read what the screen must show there.
 class Checker {
  public:
-  Checker(CheckedRun& out, const GameOverObserver& on_game_over) : out_(out), on_game_over_(on_game_over) {}
+  Checker(CheckedRun& out, const GameOverObserver& on_game_over, const GameMode& mode)
+      : out_(out), on_game_over_(on_game_over), players_(mode.players), assist_(mode.assist) {
+    placed_.reserve(kFilas * kColumnas);
+  }
 
   void drawing() {
     ++out_.drawings;
     if (screen_ != Screen::game) throw Broken{"a piece drawn outside a game"};
     note_new_pieces();
     require(board_problem(), "at a piece drawing");
-    require(game_state_problem(), "at a piece drawing");
+    require(game_state_problem(players_), "at a piece drawing");
     require(cells_problem(true), "at a piece drawing");
   }
 
@@ -239,8 +244,11 @@ class Checker {
       case Screen::credits:
       case Screen::instructions: screen_ = Screen::menu; return;
       case Screen::game:
-        // The key that leaves the result line brings the menu back.
-        if (continuar == 1) screen_ = Screen::menu;
+        // The key that leaves the result line brings the menu back; with
+        // the assist, U or Backspace there takes a move back and the game
+        // goes on, when there is a move to take.
+        if (continuar == 1 && !(assist_ && (code == 'U' || code == 'u' || code == 8) && !placed_.empty()))
+          screen_ = Screen::menu;
         return;
     }
   }
@@ -253,7 +261,7 @@ class Checker {
 
   void check_screen(const char* where) {
     require(board_problem(), where);
-    require(game_state_problem(), where);
+    require(game_state_problem(players_), where);
     switch (screen_) {
       case Screen::menu: require(menu_.problem("the menu"), where); return;
       case Screen::credits: require(credits_.problem("the credits"), where); return;
@@ -265,7 +273,7 @@ class Checker {
           require(below_the_board_problem(0, 0), where);
           return;
         }
-        require(result_line_problem(stat, last_side_ == 0 ? kYellow : colour_of_side(last_side_)), where);
+        require(result_line_problem(stat, last_colour(), players_), where);
         ++out_.games_finished;
         ++out_.results[static_cast<std::size_t>(stat)];
         if (on_game_over_) on_game_over_(out_);
@@ -273,17 +281,26 @@ class Checker {
     }
   }
 
+  // The colour of the last piece on the board, or the board's yellow.
+  int last_colour() const {
+    if (placed_.empty()) return kYellow;
+    const auto [row, col] = placed_.back();
+    return colour_of_side(tabla[row][col]);
+  }
+
   void start_game() {
     screen_ = Screen::game;
-    last_side_ = 0;
+    placed_.clear();
     std::memset(seen_, 0, sizeof seen_);  // the board the game begins with
   }
 
-  // Which side placed the last piece: the cell that filled since last time.
+  // The pieces in the order they came, from the cells that filled since
+  // last time; a piece taken back (undo) leaves the order.
   void note_new_pieces() {
     for (int r = 0; r < kFilas; ++r)
       for (int c = 0; c < kColumnas; ++c) {
-        if (seen_[r][c] == 0 && tabla[r][c] != 0) last_side_ = tabla[r][c];
+        if (seen_[r][c] == 0 && tabla[r][c] != 0) placed_.push_back({r, c});
+        if (seen_[r][c] != 0 && tabla[r][c] == 0) std::erase(placed_, std::pair{r, c});
         seen_[r][c] = tabla[r][c];
       }
   }
@@ -292,8 +309,12 @@ class Checker {
   const GameOverObserver& on_game_over_;
   Screen screen_ = Screen::menu;
   SameEachTime menu_, credits_, instructions_;
+  const int players_;
+  const bool assist_;
   std::int16_t seen_[kFilas][kColumnas] = {};
-  int last_side_ = 0;  // 1 or 2 once a piece is placed in this game
+  // The pieces of this game in the order they were placed: the last one's
+  // colour is the result line's.
+  std::vector<std::pair<int, int>> placed_;
 };
 
 // Types events at the keyboard the way a backend does: through the key
@@ -354,7 +375,7 @@ CheckedRun run(std::vector<std::uint8_t> script, ScriptedRunOptions options, con
   // As in a new process: the board and game state all zero, so that no run
   // depends on the one before it.
   inicio();
-  Checker checker(out, on_game_over);
+  Checker checker(out, on_game_over, options.mode);
   // The checker watches the delays; counting them too would grow with the run.
   options.count_delays = false;
   // Gone before the checker, and with it the backend and what it refers to.
@@ -404,15 +425,16 @@ std::string cells_problem(bool falling) {
   return "";
 }
 
-std::string result_line_problem(int stat_shown, int colour) {
+std::string result_line_problem(int stat_shown, int colour, int players) {
   if (stat_shown < 1 || stat_shown > 3) return "no result line for stat " + std::to_string(stat_shown);
-  return below_the_board_problem(stat_shown, colour);
+  return below_the_board_problem(stat_shown, colour, players);
 }
 
 CheckedRun run_checked(const std::uint8_t* codes, std::size_t size, std::int64_t clock,
-                       const GameOverObserver& on_game_over) {
+                       const GameOverObserver& on_game_over, const GameMode& mode) {
   ScriptedRunOptions options;
   options.clock = clock;
+  options.mode = mode;
   return run(std::vector<std::uint8_t>(codes, codes + size), std::move(options), on_game_over, nullptr);
 }
 

@@ -55,11 +55,15 @@ struct CheckedRun {
 // Called as each game reaches its result line, with the run so far.
 using GameOverObserver = std::function<void(const CheckedRun&)>;
 
-// Plays `codes` as a key script. trivola::main is started again each time
-// it returns (S), until every code is used; the run then stops where the
-// program asks for one key more.
+// Plays `codes` as a key script, the games in `mode`. trivola::main is
+// started again each time it returns (S), until every code is used; the
+// run then stops where the program asks for one key more. In a chosen mode
+// the same rules hold, as that mode has them: with two players either side
+// may give up, and the result line names the players; a piece taken back
+// leaves the board and the screen, and the result line takes the colour
+// of the last piece still on the board.
 CheckedRun run_checked(const std::uint8_t* codes, std::size_t size, std::int64_t clock = kReferenceClock,
-                       const GameOverObserver& on_game_over = nullptr);
+                       const GameOverObserver& on_game_over = nullptr, const GameMode& mode = {});
 
 // One thing the user does at the keyboard.
 struct TypedEvent {
@@ -86,7 +90,7 @@ std::string state_problem();
 std::string cells_problem(bool falling = false);
 
 // What is wrong with the rows below the board for the result line of
-// `stat` in `colour`.
-std::string result_line_problem(int stat, int colour);
+// `stat` in `colour`, with `players` players.
+std::string result_line_problem(int stat, int colour, int players = 1);
 
 }  // namespace trivola::test

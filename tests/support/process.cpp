@@ -109,6 +109,26 @@ void close_inherited_fds(const std::vector<int>& keep) {
   }
 }
 
+// A shell starts a command with every signal at its default action and
+// none blocked, whatever the shell itself was given. The test's own may
+// differ (a runner started in the background ignores SIGINT and SIGQUIT;
+// a test ignores SIGPIPE around its writes), and an ignored signal or the
+// mask outlives exec: a program under test must not inherit them. Only
+// async-signal-safe calls: this runs between fork and exec. A handler
+// needs no reset (exec does it); an ignored signal does.
+void start_as_a_shell_does() {
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig == SIGKILL || sig == SIGSTOP) continue;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 }  // namespace
 
 Environment no_display_env() {
@@ -263,7 +283,7 @@ Process Process::start(const std::vector<std::string>& argv, const ProcessOption
     if (!failure) {
       close_inherited_fds(keep);
       for (const int fd : options.inherit_fds) fcntl(fd, F_SETFD, 0);
-      signal(SIGPIPE, SIG_DFL);
+      start_as_a_shell_does();
       execve(program.c_str(), argp.data(), envp.data());
       failure = errno;
     }

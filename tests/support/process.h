@@ -31,6 +31,11 @@ struct ProcessResult {
 // Changes to an environment: a variable set (value) or removed (nullopt).
 using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+// The child starts as a user's shell starts a command: every signal at its
+// default action and none blocked, whatever the test was given; the test's
+// limits and environment, which no test changes for itself (a test that
+// needs another limit or variable for the child says so: `env` here, or a
+// shell's `ulimit` before the program, as PipedProgram allows).
 struct ProcessOptions {
   // Fed to standard input, which then reads as ended. Without it standard
   // input is /dev/null.

@@ -18,6 +18,7 @@
 #include "support/checked_run.h"
 #include "support/scripted_run.h"
 #include "support/key_script_check.h"
+#include "support/modes_input.h"
 #include "support/program_input.h"
 
 namespace trivola::test {
@@ -58,6 +59,17 @@ TEST(FuzzInputs, ProgramInputsKeepEveryRule) {
   for (const fs::path& file : files) {
     const CheckedRun run = run_input(read_bytes(file));
     EXPECT_EQ(run.violation, "") << file.filename();
+  }
+}
+
+TEST(FuzzInputs, ModesInputsKeepEveryRule) {
+  const auto files = inputs_of("modes");
+  ASSERT_GE(files.size(), 5u);
+  for (const fs::path& file : files) {
+    const std::string bytes = read_bytes(file);
+    const CheckedRun run = run_modes_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(run.violation, "") << file.filename();
+    EXPECT_GT(run.games_finished, 0) << file.filename() << ": no game reached its end, so nothing after it was checked";
   }
 }
 

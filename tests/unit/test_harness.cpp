@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "game/modes.h"
 #include "platform/console.h"
@@ -138,6 +140,51 @@ TEST(Process, StopAsksFirstAndKillsAfterTheGrace) {
       EXPECT_EQ(r.signal, SIGKILL) << r.describe();
     }
     EXPECT_FALSE(p.running());
+  }
+}
+
+// The signals in a set of /proc/PID/status that the child printed
+// ("SigIgn:\t0000000000001000": SIGPIPE), but the C library's own (32 up
+// to SIGRTMIN, for its threads), which no program can set through it, a
+// shell no more than this harness: what a runner gave them passes on.
+std::vector<int> signals_in(const std::string& status, const std::string& name) {
+  const auto at = status.find("\n" + name + ":\t");
+  if (at == std::string::npos) return {-1};
+  const std::uint64_t set = std::stoull(status.substr(at + name.size() + 3, 16), nullptr, 16);
+  std::vector<int> signals;
+  for (int sig = 1; sig <= 64; ++sig)
+    if ((set >> (sig - 1) & 1) && (sig < 32 || sig >= SIGRTMIN)) signals.push_back(sig);
+  return signals;
+}
+
+// The test program itself as a runner left it at its worst: started in the
+// background (SIGINT and SIGQUIT ignored), with signals of its own ignored
+// and blocked. A child must see none of it, as from a shell; the test puts
+// its own dispositions and mask back afterwards.
+TEST(Process, ChildStartsWithEverySignalAtItsDefaultAndNoneBlocked) {
+  const int ignored[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGHUP, SIGTERM};
+  struct sigaction saved[std::size(ignored)];
+  for (std::size_t i = 0; i < std::size(ignored); ++i) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(ignored[i], &ignore, &saved[i]);
+  }
+  sigset_t blocked, saved_mask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  sigaddset(&blocked, SIGTERM);
+  sigprocmask(SIG_BLOCK, &blocked, &saved_mask);
+
+  const ProcessResult direct = run({"cat", "/proc/self/status"});
+  const ProcessResult through_shell = run({"/bin/sh", "-c", "exec cat /proc/self/status"});
+
+  sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+  for (std::size_t i = 0; i < std::size(ignored); ++i) sigaction(ignored[i], &saved[i], nullptr);
+
+  for (const ProcessResult* r : {&direct, &through_shell}) {
+    ASSERT_TRUE(r->exited_with(0)) << r->describe();
+    EXPECT_EQ(signals_in(r->out, "SigIgn"), std::vector<int>{}) << "ignored";
+    EXPECT_EQ(signals_in(r->out, "SigBlk"), std::vector<int>{}) << "blocked";
   }
 }
 

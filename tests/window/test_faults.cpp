@@ -40,10 +40,6 @@ class WindowFaults : public ::testing::Test {
  protected:
   void SetUp() override {
     TRIVOLA_REQUIRE_XVFB();
-    // A test runner started in the background may pass SIGINT on ignored;
-    // the program must be seen as a terminal starts it.
-    struct sigaction current {};
-    if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) signal(SIGINT, SIG_DFL);
     keys_ = write_long_game();
   }
   void TearDown() override { std::remove(keys_.c_str()); }

@@ -13,8 +13,9 @@
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_video.h"
 #include "platform/backends/sdl/sdl_x11.h"
-#include "platform/presentation/palette_scaler.h"
+#include "platform/files/standard_streams.h"
 #include "platform/pointer.h"
+#include "platform/presentation/palette_scaler.h"
 #include "platform/presentation/sharp_scaler.h"
 #include "platform/presentation/shown_changes.h"
 
@@ -37,8 +38,10 @@ int window_scale(int asked) {
   const int fits = std::max(1, std::min(usable->w / kScreenWidth, usable->h / kScreenHeight));
   if (asked <= 0) return fits;
   if (asked > fits) {
-    std::fprintf(stderr, "trivola4: --scale %d needs a %dx%d window, larger than the screen's %dx%d; using %d\n", asked,
-                 kScreenWidth * asked, kScreenHeight * asked, usable->w, usable->h, fits);
+    char line[160];
+    std::snprintf(line, sizeof line, "--scale %d needs a %dx%d window, larger than the screen's %dx%d; using %d", asked,
+                  kScreenWidth * asked, kScreenHeight * asked, usable->w, usable->h, fits);
+    print_error(line);
     return fits;
   }
   return asked;
@@ -452,7 +455,7 @@ void SdlBackend::wait_until(std::optional<SteadyTime> deadline) {
       got = SDL_WaitEvent(&event);
       if (!got) {
         // Without events the program can neither be played nor closed.
-        std::fprintf(stderr, "trivola4: lost the window's events: %s\n", SDL_GetError());
+        print_error(std::string("lost the window's events: ") + SDL_GetError());
         end_status_ = 1;
         return;
       }
