@@ -17,7 +17,7 @@ CMAKE_QUIET = --log-level=WARNING
 # off in CMakeLists.txt).
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps test-deps configure build run test web web-deps web-build web-run bench bench-build golden install package dist-build clean
+.PHONY: book book-check all deps test-deps configure build run test web web-deps web-build web-run bench bench-build golden install package dist-build clean
 
 all: build
 
@@ -110,6 +110,27 @@ install: dist-build
 package: dist-build
 	@command -v dpkg-shlibdeps >/dev/null && command -v file >/dev/null || scripts/install-deps.sh --package
 	cd $(DIST_BUILD) && cpack
+
+# Level 3's opening book, computed again by the game's own solver (6
+# threads at most: the machine is shared; docs/PERFORMANCE.md says how
+# long) and checked whole: every entry proven again, every position the
+# computer can meet in the book's part of the game present. BOOK_FIRST and
+# BOOK_LAST are its first and last pieces; BOOK_KNOWN=FILE keeps the
+# entries of an earlier book (checked by book-check all the same), so that
+# a longer book grows from a shorter one. BOOK_CHECK_FROM=P proves only the
+# entries from P pieces on (the earlier ones cost the most).
+BOOK_FIRST ?= 1
+BOOK_LAST ?= 11
+BOOK_KNOWN ?=
+book: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trivola_make_book
+	$(BUILD)/trivola_make_book --write game/book/level3.book.new --first $(BOOK_FIRST) --last $(BOOK_LAST) --threads 6 \
+	  $(if $(BOOK_KNOWN),--known $(BOOK_KNOWN))
+	mv game/book/level3.book.new game/book/level3.book
+
+book-check: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trivola_make_book
+	$(BUILD)/trivola_make_book --check game/book/level3.book --threads 6 $(if $(BOOK_CHECK_FROM),--check-from $(BOOK_CHECK_FROM))
 
 # Rewrites the reference pictures after an intended change of a screen.
 golden: build

@@ -1,5 +1,7 @@
 #include "game/modes.h"
 
+#include <array>
+
 #include "game/board.h"
 #include "game/computer.h"
 #include "game/search.h"
@@ -7,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/board_geometry.h"
+#include "screens/hint.h"
 #include "screens/screens.h"
 
 namespace trivola {
@@ -22,7 +25,10 @@ struct Move {
 Move moves[kFilas * kColumnas];
 int move_count = 0;
 
-int hinted_column = -1;  // -1: no hint shown
+// The hint on the screen: each column's outcome and the lit column.
+bool hint_shown = false;
+HintOutcome hint_outcomes[kColumnas];
+int hinted_column = -1;  // -1: none lit
 
 // White moves when both sides have as many pieces.
 int side_to_move() { return move_count % 2 == 0 ? kWhiteSide : kBlueSide; }
@@ -52,18 +58,26 @@ void show_turn(int side) {
 }
 
 void hide_hint() {
-  if (hinted_column < 0) return;
-  draw_column_label(hinted_column, kLightGrey);
+  if (!hint_shown) return;
+  erase_hint(hint_outcomes, hinted_column);
+  hint_shown = false;
   hinted_column = -1;
   restore_drawing_state();
 }
 
+// What each column leads to, and level 3's column lit. A column the solver
+// cannot prove within level 3's budget (in two players' games, off the
+// book's lines) shows "?": an honest "not known" rather than a guess.
 void show_hint(int side) {
-  const int col = level3_search(tabla, side).column;
-  if (col < 0 || col == hinted_column) return;
-  hide_hint();
-  draw_column_label(col, kHintColour);
-  hinted_column = col;
+  if (hint_shown) return;  // the position has not changed
+  const std::array<int, kColumnas> outcomes = column_outcomes(tabla, side);
+  for (int c = 0; c < kColumnas; ++c) {
+    const int o = outcomes[static_cast<std::size_t>(c)];
+    hint_outcomes[c] = o == kFullColumn ? kHintNone : o == kNoScore ? kHintUnknown : static_cast<HintOutcome>(o);
+  }
+  hinted_column = level3_search(tabla, side).column;
+  draw_hint(hint_outcomes, hinted_column);
+  hint_shown = true;
   restore_drawing_state();
 }
 
@@ -141,6 +155,8 @@ void play_on() {
     if (mode.players == 1 && t_valido == 1 && stat != kTie) computer_turn();
     if (continuar == 0) end_if_board_full();
   } while (continuar == 0);
+  // F8 ends the game without a move: the result screen shows no hint.
+  hide_hint();
   show_turn(0);
 }
 
@@ -165,6 +181,7 @@ void choose_game_mode(const GameMode& chosen) {
 
 void play_chosen_game() {
   move_count = 0;
+  hint_shown = false;
   hinted_column = -1;
   play_on();
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <vector>
 
+#include "game/book.h"
 #include "platform/console.h"
 
 namespace trivola {
@@ -60,22 +61,75 @@ struct Entry {
 };
 enum Bound : std::int8_t { kExact, kLower, kUpper };
 
-constexpr std::size_t kTableSize = std::size_t{1} << 18;
+// Level 2's table: as one of 2^18 entries indexed by the key's remainder,
+// each search starting from empty ones, which its moves were chosen with;
+// but a search of four plies writes at most 7 + 49 + 343 of those slots, so
+// only the slots it writes are kept, by their index, in a small table
+// stamped with the search's number instead of cleared.
+class SlotTable {
+ public:
+  void new_search() {
+    if (++stamp_ == 0) {
+      slots_.fill({});
+      stamp_ = 1;
+    }
+  }
+  Entry& operator[](Bits key) {
+    const auto slot = static_cast<std::uint32_t>(key % (Bits{1} << 18));
+    for (std::size_t i = (slot * 2654435761u) >> (32 - kBits);; i = (i + 1) & (kCapacity - 1)) {
+      Slot& s = slots_[i];
+      if (s.stamp != stamp_) {
+        s = {slot, stamp_, Entry{}};
+        return s.entry;
+      }
+      if (s.slot == slot) return s.entry;
+    }
+  }
 
+ private:
+  static constexpr int kBits = 10;  // room for 399 slots, at most 40% full
+  static constexpr std::size_t kCapacity = std::size_t{1} << kBits;
+  struct Slot {
+    std::uint32_t slot = 0;
+    std::uint32_t stamp = 0;
+    Entry entry;
+  };
+  std::array<Slot, kCapacity> slots_{};
+  std::uint32_t stamp_ = 0;
+};
+
+// The table of level 3's search by depth, where the solver gives up: one
+// entry per slot, stamped with the search's number.
+class StampedTable {
+ public:
+  void new_search() {
+    if (++stamp_ == 0) {
+      std::fill(entries_.begin(), entries_.end(), Stamped{});
+      stamp_ = 1;
+    }
+  }
+  Entry& operator[](Bits key) {
+    Stamped& s = entries_[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits))];
+    if (s.stamp != stamp_) s = {Entry{}, stamp_};
+    return s.entry;
+  }
+
+ private:
+  static constexpr int kBits = 14;
+  struct Stamped {
+    Entry entry;
+    std::uint32_t stamp = 0;
+  };
+  std::vector<Stamped> entries_ = std::vector<Stamped>(std::size_t{1} << kBits);
+  std::uint32_t stamp_ = 0;
+};
+
+template <class Table>
 class Search {
  public:
-  Search(const Cells& cells, int side, std::uint64_t budget) : budget_(budget) {
-    for (int r = 0; r < kFilas; ++r)
-      for (int c = 0; c < kColumnas; ++c) {
-        if (cells[r][c] == 0) continue;
-        const Bits b = Bits{1} << (c * kStride + (kFilas - 1 - r));
-        occupied_ |= b;
-        if (cells[r][c] == side) mine_ |= b;
-      }
-    pieces_ = std::popcount(occupied_);
-    static std::vector<Entry> table(kTableSize);
-    std::fill(table.begin(), table.end(), Entry{});
-    table_ = &table;
+  Search(const Bitboard& b, std::uint64_t budget, Table& table)
+      : mine_(b.mine), occupied_(b.occupied), pieces_(b.pieces), budget_(budget), table_(&table) {
+    table.new_search();
   }
 
   Bits playable() const { return (occupied_ + kBottom) & kBoard; }
@@ -122,7 +176,7 @@ class Search {
     if (depth <= 0) return evaluate();
 
     const Bits key = mine_ + occupied_ + kBottom;
-    Entry& e = (*table_)[static_cast<std::size_t>(key % kTableSize)];
+    Entry& e = (*table_)[key];
     int first = -1;
     if (e.key == key) {
       first = e.move;
@@ -194,7 +248,7 @@ class Search {
   std::uint64_t budget_;
   std::uint64_t positions_ = 0;
   bool aborted_ = false;
-  std::vector<Entry>* table_ = nullptr;
+  Table* table_;
 };
 
 // The value of each move in `columns` searched `depth` plies deep, best
@@ -204,28 +258,17 @@ struct Scored {
   int score;
 };
 
-}  // namespace
-
-bool is_win(int score) { return score > kWin - kCells - 1; }
-bool is_loss(int score) { return score < -(kWin - kCells - 1); }
-
-SearchResult level3_search(const Cells& cells, int side, std::uint64_t budget) {
-  Search s(cells, side, budget);
-  SearchResult result;
+// Where the solver gives up: the best column of a search by depth
+// within `budget` positions, its leaves scored by the fours waiting and the
+// central pieces.
+int depth_search_column(const Bitboard& b, std::uint64_t budget) {
+  static StampedTable table;
+  Search s(b, budget, table);
   std::array<int, kColumnas> root{};
   int n = 0;
   for (const int c : kCentreFirst)
     if (s.can_play(c)) root[static_cast<std::size_t>(n++)] = c;
-  if (n == 0) return result;
-  result.column = root[0];
-  // A four of its own needs no search.
-  for (int i = 0; i < n; ++i)
-    if (s.my_fours() & s.move_bit(root[static_cast<std::size_t>(i)])) {
-      result.column = root[static_cast<std::size_t>(i)];
-      result.score = win_with_piece(s.pieces() + 1);
-      result.solved = true;
-      return result;
-    }
+  int column = root[0];
   const int remaining = kCells - s.pieces();
   for (int depth = 1; depth <= remaining; ++depth) {
     int best = -kInfinity, best_column = -1;
@@ -239,23 +282,141 @@ SearchResult level3_search(const Cells& cells, int side, std::uint64_t budget) {
       if (v > best) best = v, best_column = c;
     }
     if (s.aborted()) break;
-    result.column = best_column;
-    result.score = best;
-    result.depth = depth;
+    column = best_column;
     // The best move first in the next, deeper search.
-    std::rotate(root.begin(), std::find(root.begin(), root.begin() + n, best_column),
-                std::find(root.begin(), root.begin() + n, best_column) + 1);
-    if (is_win(best) || is_loss(best) || depth == remaining) {
-      result.solved = true;
-      break;
+    const auto at = std::find(root.begin(), root.begin() + n, best_column);
+    std::rotate(root.begin(), at, at + 1);
+  }
+  return column;
+}
+
+// Positions with fewer pieces than this are never proven within the
+// budget (the solver needs tens of millions of positions and more there).
+constexpr int kFewestPiecesToProve = 5;
+
+// One solver for level 3 and the hint: 2^16 entries, 512 KiB.
+Solver& shared_solver() {
+  static Solver solver(16);
+  return solver;
+}
+
+}  // namespace
+
+SearchResult perfect_move(Solver& solver, const Bitboard& b, std::uint64_t budget) {
+  SearchResult r;
+  solver.new_search(budget);
+  r.solved = true;
+  for (const int c : kCentreFirst)
+    if (b.can_play(c) && b.wins_with(c)) {
+      r.column = c;
+      r.outcome = 1;
+      return r;
+    }
+  const unsigned safe = b.safe_columns();
+  if (!safe) {
+    // Every move loses at the next piece: the first with room.
+    for (const int c : kCentreFirst)
+      if (b.can_play(c)) {
+        r.column = c;
+        r.outcome = -1;
+        return r;
+      }
+    r.outcome = 0;  // a full board
+    return r;
+  }
+  std::array<int, kColumnas> outcome{};
+  for (const int c : kCentreFirst) {
+    if (!(safe >> c & 1)) continue;
+    Bitboard next = b;
+    next.play(c);
+    const int v = solver.outcome(next);
+    if (v == kNoScore) {
+      r.solved = false;
+      r.positions = solver.positions();
+      return r;
+    }
+    outcome[static_cast<std::size_t>(c)] = -v;
+    if (v < 0) {
+      r.column = c;
+      r.outcome = 1;
+      r.positions = solver.positions();
+      return r;
     }
   }
-  result.positions = s.positions();
-  return result;
+  for (const int c : kCentreFirst)
+    if ((safe >> c & 1) && outcome[static_cast<std::size_t>(c)] == 0) {
+      r.column = c;
+      r.outcome = 0;
+      r.positions = solver.positions();
+      return r;
+    }
+  // Lost whatever it plays: the move that loses latest.
+  int best = kNoScore;
+  for (const int c : kCentreFirst) {
+    if (!(safe >> c & 1)) continue;
+    Bitboard next = b;
+    next.play(c);
+    const int v = solver.score(next);
+    if (v == kNoScore) {
+      r.solved = false;
+      r.positions = solver.positions();
+      return r;
+    }
+    if (-v > best) best = -v, r.column = c;
+  }
+  r.outcome = -1;
+  r.positions = solver.positions();
+  return r;
+}
+
+SearchResult level3_search(const Cells& cells, int side, std::uint64_t budget) {
+  const Bitboard b = Bitboard::from_cells(cells, side);
+  if (const auto m = book_move(b)) {
+    SearchResult r;
+    r.column = m->column;
+    r.outcome = m->outcome;
+    r.solved = r.from_book = true;
+    return r;
+  }
+  return level3_without_book(b, budget);
+}
+
+SearchResult level3_without_book(const Bitboard& b, std::uint64_t budget) {
+  // So early the budget never suffices for a proof: not even tried.
+  SearchResult r;
+  if (b.pieces >= kFewestPiecesToProve) r = perfect_move(shared_solver(), b, budget);
+  if (!r.solved) r.column = depth_search_column(b, budget / 4);
+  return r;
+}
+
+std::array<int, kColumnas> column_outcomes(const Cells& cells, int side, std::uint64_t budget) {
+  const Bitboard b = Bitboard::from_cells(cells, side);
+  Solver& solver = shared_solver();
+  solver.new_search(budget);
+  std::array<int, kColumnas> out{};
+  const unsigned safe = b.safe_columns();
+  for (int c = 0; c < kColumnas; ++c) {
+    int& o = out[static_cast<std::size_t>(c)];
+    if (!b.can_play(c)) {
+      o = kFullColumn;
+    } else if (b.wins_with(c)) {
+      o = 1;
+    } else if (!(safe >> c & 1)) {
+      o = -1;  // the opponent's four comes next
+    } else {
+      Bitboard next = b;
+      next.play(c);
+      const auto m = book_move(next);
+      const int v = m ? m->outcome : next.pieces >= kFewestPiecesToProve ? solver.outcome(next) : kNoScore;
+      o = v == kNoScore ? kNoScore : -v;
+    }
+  }
+  return out;
 }
 
 int level2_column(const Cells& cells, int side) {
-  Search s(cells, side, ~std::uint64_t{0});
+  static SlotTable table;
+  Search s(Bitboard::from_cells(cells, side), ~std::uint64_t{0}, table);
   const Bits moves = s.playable();
   if (!moves) return -1;
   Bits choice = s.my_fours() & moves;

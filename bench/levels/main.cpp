@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <span>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/book.h"
 #include "game/computer.h"
 #include "game/lines.h"
 #include "game/search.h"
@@ -227,12 +229,21 @@ std::vector<Row> rows_of(const Results& r, int games) {
   char buf[160];
   for (int level = 2; level <= kLevels; ++level) {
     const auto& t = r.think_ms[level - 1];
-    const double slowest = t.empty() ? 0 : *std::max_element(t.begin(), t.end());
-    std::snprintf(buf, sizeof buf, "%.2f ms median, %.2f ms slowest", percentile(t, 50), slowest);
+    const double slowest = t.empty() ? 0 : *std::max_element(t.begin(), t.end()), median = percentile(t, 50);
+    std::snprintf(buf, sizeof buf, "%.3f ms median, %.2f ms slowest", median, slowest);
+    // Level 2: at most 0.05 ms median. Level 3, perfect play: at most 30 ms
+    // median and 300 ms at the slowest (the slowest within 50 ms too where
+    // perfect play allows it; the figure says whether it does).
+    const bool met = level == 2 ? median <= 0.05 : median <= 30 && slowest <= 300;
     rows.push_back({"level " + std::to_string(level) + ": thinking per move, over " + std::to_string(t.size()) +
-                        " moves (goal < 100 ms)",
-                    buf, slowest < 100 ? "ok" : "missed"});
+                        (level == 2 ? " moves (goal \xE2\x89\xA4 0.05 ms median)"
+                                    : " moves (goal \xE2\x89\xA4 30 ms median, \xE2\x89\xA4 300 ms slowest)"),
+                    buf, met ? "ok" : "missed"});
   }
+  std::span<const unsigned char> book;
+  load_book_bytes(book);
+  std::snprintf(buf, sizeof buf, "%zu entries, %.1f KiB", book_entries(), static_cast<double>(book.size()) / 1024);
+  rows.push_back({"level 3: its opening book", buf, "-"});
   std::snprintf(buf, sizeof buf, "%.0f median, %.0f most; %.0f%% of moves solved", percentile(r.positions, 50),
                 r.positions.empty() ? 0.0 : *std::max_element(r.positions.begin(), r.positions.end()),
                 r.positions.empty() ? 0.0 : 100.0 * r.solved / static_cast<double>(r.positions.size()));

@@ -17,6 +17,9 @@ import { pathToFileURL } from 'node:url';
 const kWorker = 'sw.js';
 const kMarker = '/* stamp_site.mjs */ null';
 const kDigits = 16;
+// Files the worker does not fetch at install but keeps once the page has
+// fetched them: level 3's book, which only level 3 and the hint load.
+const kLater = ['level3.book'];
 
 export function stampSite(site, template, output = join(site, kWorker)) {
   const files = {};
@@ -25,9 +28,15 @@ export function stampSite(site, template, output = join(site, kWorker)) {
     files[name] = createHash('sha256').update(readFileSync(join(site, name))).digest('hex').slice(0, kDigits);
   }
   const id = createHash('sha256').update(JSON.stringify(files)).digest('hex').slice(0, kDigits);
+  const later = {};
+  for (const name of kLater) {
+    if (!Object.hasOwn(files, name)) continue;
+    later[name] = files[name];
+    delete files[name];
+  }
   const text = readFileSync(template, 'utf8');
   if (!text.includes(kMarker)) throw new Error(`${template}: no "${kMarker}" to fill in`);
-  writeFileSync(output, text.replace(kMarker, JSON.stringify({ id, files })));
+  writeFileSync(output, text.replace(kMarker, JSON.stringify({ id, files, later })));
   return id;
 }
 

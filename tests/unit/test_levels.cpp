@@ -136,6 +136,7 @@ struct Position {
   BoardRows board;
   std::vector<int> good;   // the columns that may be chosen; empty: any but `never`
   std::vector<int> never;  // columns that must not be chosen
+  std::vector<int> level3_too = {};  // columns perfect play wins with as well, which level 3 may choose
 };
 void PrintTo(const Position& p, std::ostream* os) { *os << p.name; }
 
@@ -163,7 +164,8 @@ const Position kPositions[] = {
     {"makes a double threat in the bottom row",
      {".......", ".......", ".......", ".......", "X......", "X.OO..X"},
      {4},
-     {}},
+     {},
+     {3}},
     {"stops the human's double threat before it is made",
      {".......", ".......", ".......", ".......", "..O....", "..XX..."},
      {1, 4},
@@ -182,7 +184,9 @@ TEST_P(DecisiveMove, IsChosen) {
   SCOPED_TRACE(test::board_text());
   EXPECT_EQ(Board::from_tabla().cell, before.cell) << "the board itself must not change";
   if (!p.good.empty()) {
-    EXPECT_NE(std::find(p.good.begin(), p.good.end(), col), p.good.end()) << "chose " << col;
+    std::vector<int> good = p.good;
+    if (level == 3) good.insert(good.end(), p.level3_too.begin(), p.level3_too.end());
+    EXPECT_NE(std::find(good.begin(), good.end(), col), good.end()) << "chose " << col;
   }
   EXPECT_EQ(std::find(p.never.begin(), p.never.end(), col), p.never.end()) << "chose " << col;
 }
@@ -255,7 +259,7 @@ TEST(Level3, PlaysPerfectlyWhereItsSearchReachesTheEnd) {
       b.to_tabla();
       const SearchResult r = level3_search(tabla, code);
       SCOPED_TRACE(test::board_text() + "to move: " + std::to_string(code));
-      EXPECT_TRUE(r.solved) << "searched " << r.positions << " positions, " << r.depth << " plies";
+      EXPECT_TRUE(r.solved) << "searched " << r.positions << " positions";
       ASSERT_TRUE(r.column >= 0 && b.open(r.column));
       int best = -2;
       std::string values;
@@ -268,8 +272,7 @@ TEST(Level3, PlaysPerfectlyWhereItsSearchReachesTheEnd) {
           values += " " + std::to_string(c) + ":" + std::to_string(v);
         }
       EXPECT_EQ(move_value(b, r.column, code), best) << "chose " << r.column << "; values" << values;
-      EXPECT_EQ(is_win(r.score), best == 1);
-      EXPECT_EQ(is_loss(r.score), best == -1);
+      EXPECT_EQ(r.outcome, best);
       decided += !all_equal;
       ++positions;
     }
@@ -298,14 +301,17 @@ TEST(Level3, TheMoveDependsOnThePositionAlone) {
   }
 }
 
-// Within its budget, counted in positions.
+// Within its budget, counted in positions: a small one is used up to the
+// last position and leaves the position unproven, with a column all the
+// same; the default one is never exceeded. (A position off the book: white
+// to move.)
 TEST(Level3, StopsAtItsBudgetOfPositions) {
-  test::set_board({".......", ".......", ".......", ".......", ".......", "...X..."});
-  const SearchResult r = level3_search(tabla, kO);
-  EXPECT_LE(r.positions, kLevel3Budget);
-  EXPECT_FALSE(r.solved);
-  EXPECT_GT(r.depth, 6);
-  EXPECT_EQ(level3_search(tabla, kO, 1000).positions, 1000u);
+  test::set_board({".......", ".......", ".......", "...O...", "..XX...", "..OXO.."});
+  const SearchResult small = level3_search(tabla, kX, 1000);
+  EXPECT_EQ(small.positions, 1000u);
+  EXPECT_FALSE(small.solved);
+  EXPECT_TRUE(small.column >= 0 && small.column < kColumnas);
+  EXPECT_LE(level3_search(tabla, kX).positions, kLevel3Budget);
 }
 
 // Level 2 draws among equal moves with the clock-seeded generator: the same

@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/drawing/framebuffer.h"
 #include "platform/input/click_regions.h"
+#include "screens/hint.h"
 #include "platform/test_hooks.h"
 #include "screens/board_geometry.h"
 #include "screens/screens.h"
@@ -160,33 +161,51 @@ const HintCase kHints[] = {
     {"against level 3", kAssistLevel3, "j F4 F4 h", kWhiteSide},
     {"two players, blue to move", kTwoAssist, "j F4 h", kBlueSide},
     {"two players, white to move", kTwoAssist, "j F4 F3 h", kWhiteSide},
+    // Proven outcomes of all three kinds on one board.
+    {"two players, a win, a tie and a loss to choose from", kTwoAssist, "j F3 F1 F7 F7 F3 F4 F3 F4 F2 F6 F1 F2 h", kWhiteSide},
 };
 
 class Hint : public ::testing::TestWithParam<HintCase> {};
 
-// The label's pixels, and no others, turn from the labels' grey to the
-// hint's colour, over the column level 3 would play for the side to move.
-TEST_P(Hint, LightsTheLabelOfLevel3sColumn) {
+// The label's pixels turn from the labels' grey to the hint's colour over
+// the column level 3 would play for the side to move, and above every
+// column with room its outcome's word appears in its colour; no other pixel
+// changes.
+TEST_P(Hint, LightsLevel3sColumnAndWritesEachColumnsOutcome) {
   const HintCase& c = GetParam();
   const std::string keys = c.keys;
   const End with = play(keys, c.mode);
   const int column = level3_search(tabla, c.side).column;
+  const std::array<int, kColumnas> outcomes = column_outcomes(tabla, c.side);
   std::string before = keys;  // the keys without the hints at their end
   while (before.back() == 'h' || before.back() == 'H') before = before.substr(0, before.rfind(' '));
   const End without = play(before, c.mode);
   const int centre = hole_x(column);
-  int changed = 0;
+  int label = 0;
+  std::array<int, kColumnas> words{};
   for (int y = 0; y < kScreenHeight; ++y)
     for (int x = 0; x < kScreenWidth; ++x) {
       const auto i = static_cast<std::size_t>(y * kScreenWidth + x);
       if (with.screen[i] == without.screen[i]) continue;
-      ++changed;
-      ASSERT_TRUE(without.screen[i] == kLightGrey && with.screen[i] == kHintColour && y >= 110 && y < 150 &&
-                  x >= centre - kColumnStep / 2 && x < centre + kColumnStep / 2)
-          << "pixel (" << x << "," << y << ") went from " << int{without.screen[i]} << " to "
-          << int{with.screen[i]} << "; the hint is for column " << column;
+      if (y >= 110) {
+        ++label;
+        ASSERT_TRUE(without.screen[i] == kLightGrey && with.screen[i] == kHintColour && y < 150 &&
+                    x >= centre - kColumnStep / 2 && x < centre + kColumnStep / 2)
+            << "pixel (" << x << "," << y << ") went from " << int{without.screen[i]} << " to "
+            << int{with.screen[i]} << "; the hint is for column " << column;
+        continue;
+      }
+      // A word's pixel: over its column, in its outcome's colour.
+      const int col = (x - hole_x(0) + kColumnStep / 2) / kColumnStep;
+      ASSERT_TRUE(y >= 90 && col >= 0 && col < kColumnas && without.screen[i] == kBlack) << "pixel (" << x << "," << y << ")";
+      const int o = outcomes[static_cast<std::size_t>(col)];
+      const int colour = o == 1 ? kGreen : o == -1 ? kRed : kLightGrey;
+      ASSERT_EQ(int{with.screen[i]}, colour) << "pixel (" << x << "," << y << ") of column " << col << ", outcome " << o;
+      ++words[static_cast<std::size_t>(col)];
     }
-  EXPECT_GT(changed, 20) << "column " << column;
+  EXPECT_GT(label, 20) << "column " << column;
+  for (int col = 0; col < kColumnas; ++col)
+    EXPECT_EQ(words[static_cast<std::size_t>(col)] > 0, outcomes[static_cast<std::size_t>(col)] != kFullColumn) << "column " << col;
   EXPECT_EQ(with.cells, without.cells);
   EXPECT_EQ(with.state.color, without.state.color);
 }
@@ -197,11 +216,21 @@ INSTANTIATE_TEST_SUITE_P(Modes, Hint, ::testing::ValuesIn(kHints), case_name);
 TEST(HintShown, LastsUntilTheNextMove) {
   const End fresh = play("j", kAssist);
   const End after = play("j F4 h F1", kAssist);
-  for (int y = 110; y < 150; ++y)
+  for (int y = 85; y < 150; ++y)
     for (int x = 0; x < kScreenWidth; ++x) {
       const auto i = static_cast<std::size_t>(y * kScreenWidth + x);
       ASSERT_EQ(after.screen[i], fresh.screen[i]) << "at (" << x << "," << y << ")";
     }
+}
+
+// F8 gives the game away without a move: the result screen is the one a
+// game without the hint shows, with no word and no lit label left on it.
+TEST(HintShown, IsGoneFromTheResultScreen) {
+  for (const GameMode& mode : {kAssist, kAssistLevel3, kTwoAssist}) {
+    const End with = play("j F4 h F8", mode);
+    const End without = play("j F4 F8", mode);
+    EXPECT_TRUE(with.screen == without.screen) << "players " << mode.players << ", level " << mode.level;
+  }
 }
 
 // The result line is written in the colour the game leaves current: a hint

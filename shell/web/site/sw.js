@@ -23,12 +23,12 @@ async function sha256(bytes) {
 // The file as this build has it: the browser's HTTP cache may hold another
 // build's, and a server being updated may answer with the next one; then
 // the install fails and the worker before stays.
-async function fetchChecked(name) {
+async function fetchChecked(name, digests = kBuild.files) {
   for (const mode of ['default', 'reload']) {
     const response = await fetch(name, { cache: mode, credentials: 'same-origin' });
     if (!response.ok) throw new Error(`${name}: ${response.status}`);
     const bytes = await response.arrayBuffer();
-    if (await sha256(bytes) !== kBuild.files[name]) continue;
+    if (await sha256(bytes) !== digests[name]) continue;
     // A copy of its own: a page may not be answered with a redirected
     // response (a server that sends index.html on to the folder's address).
     const { status, statusText, headers } = response;
@@ -41,7 +41,7 @@ self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     if (!kBuild) throw new Error('sw.js was not stamped by the build');
     const names = Object.keys(kBuild.files);
-    const responses = await Promise.all(names.map(fetchChecked));
+    const responses = await Promise.all(names.map((name) => fetchChecked(name)));
     const cache = await caches.open(kCache);
     await Promise.all(names.map((name, i) => cache.put(name, responses[i])));
     // An open page already holds every file it needs once its first frame
@@ -69,6 +69,18 @@ self.addEventListener('fetch', (event) => {
   let name = url.pathname.slice(scope.pathname.length);
   // The page is one file whatever its query or fragment (?keys=...).
   if (name === '' || (request.mode === 'navigate' && name === 'index.html')) name = 'index.html';
+  if (kBuild.later && Object.hasOwn(kBuild.later, name)) {
+    // Fetched on first use and kept with this build's files, checked as
+    // they are.
+    event.respondWith((async () => {
+      const cached = await caches.match(name, { cacheName: kCache });
+      if (cached) return cached;
+      const response = await fetchChecked(name, kBuild.later);
+      await (await caches.open(kCache)).put(name, response.clone());
+      return response;
+    })());
+    return;
+  }
   if (!Object.hasOwn(kBuild.files, name)) return;
   event.respondWith((async () => {
     const cached = await caches.match(name, { cacheName: kCache });

@@ -161,6 +161,45 @@ export const cases = {
     }
   },
 
+  // Level 3's book is fetched only when level 3 (or the hint) plays, not
+  // by the first frame nor by the worker's install; once fetched the worker
+  // keeps it, and level 3 plays from it offline as the desktop program does.
+  async the_book_is_loaded_only_for_the_third_level_and_kept_offline({ browser, site, exe }) {
+    const own = await ownSite(browser, site);
+    try {
+      const page = await own.context.newPage();
+      const fetched = [];
+      page.on('request', (request) => { if (request.url().endsWith('/level3.book')) fetched.push(request.url()); });
+      const cached = () => page.evaluate(async () => {
+        for (const name of await caches.keys()) {
+          if (await (await caches.open(name)).match('level3.book')) return true;
+        }
+        return false;
+      });
+      await page.goto(own.url);
+      await waitForState(page, 'waiting');
+      await underWorker(page);
+      assert.deepEqual(fetched, [], 'the default game loads no book');
+      assert.equal(await cached(), false, 'the worker does not fetch the book when it installs');
+      const keys = 'j F4 F4 F3 F3 F5';
+      const query = `?clock=${kClock}&level=3&keys=${encodeURIComponent(keys)}`;
+      await page.goto(`${own.url}${query}`);
+      await waitForState(page, 'ended', 60000);
+      assert.equal(fetched.length, 1, 'level 3 fetches the book once');
+      await until(page, async () => {
+        for (const name of await caches.keys()) if (await (await caches.open(name)).match('level3.book')) return true;
+        return false;
+      });
+      await own.stop();
+      await page.goto(`${own.url}${query}`);
+      await waitForState(page, 'ended', 60000);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, keys, kClock, ['--level', '3']),
+        'level 3 from the kept book, offline');
+    } finally {
+      await own.close();
+    }
+  },
+
   // Build A is visited, then the server gets build B. A server caught
   // halfway (B's worker, A's other files) changes nothing: the page keeps A
   // whole. With B whole on the server, B is installed behind the running

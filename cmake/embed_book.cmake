@@ -1,0 +1,16 @@
+# Builds level 3's opening book (game/book/level3.book, made by make_book)
+# into the desktop program as a byte array, so that it reads no file at run
+# time. The browser fetches the same file instead, when it is first needed.
+set(TRIVOLA_BOOK_FILE ${CMAKE_CURRENT_SOURCE_DIR}/game/book/level3.book)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TRIVOLA_BOOK_FILE})
+file(READ ${TRIVOLA_BOOK_FILE} _hex HEX)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _bytes "${_hex}")
+string(REGEX REPLACE "((0x..,){24})" "\\1\n" _bytes "${_bytes}")
+set(_out "// Generated from game/book/level3.book at configure time; do not edit.\n")
+string(APPEND _out "#include \"game/book.h\"\n\nnamespace trivola {\n\nnamespace {\n")
+string(APPEND _out "const unsigned char kBook[] = {\n${_bytes}};\n}  // namespace\n\n")
+string(APPEND _out "bool load_book_bytes(std::span<const unsigned char>& bytes) {\n  bytes = kBook;\n  return true;\n}\n\n}  // namespace trivola\n")
+set(_generated ${CMAKE_CURRENT_BINARY_DIR}/generated/book_data.cpp)
+file(WRITE ${_generated}.tmp "${_out}")
+configure_file(${_generated}.tmp ${_generated} COPYONLY)
+set(TRIVOLA_BOOK_SOURCES ${_generated})
