@@ -29,7 +29,7 @@ constexpr OptionRow kRows[] = {
     {level, "level", "", number, "N", "a number", 1, 3, "", 1,
      "the computer's strength: 1 (default, the original), 2 or 3 (strong)", true, true},
     {assist, "assist", "", none, "", "", 0, 1, "", 0,
-     "H shows where level 3 would play; U or Backspace takes a move back", true, true},
+     "H: each column's outcome and level 3's column; U or Backspace: undo", true, true},
     {help, "help", "-h", none, "", "", 0, 1, "", 0, "show this help", false, false},
     {version, "version", "-v, -V", none, "", "", 0, 1, "", 0, "show the version", false, false},
 };
