@@ -5,6 +5,7 @@
 #include <bit>
 #include <vector>
 
+#include "game/bitboard_lines.h"
 #include "game/book.h"
 #include "platform/console.h"
 
@@ -12,45 +13,13 @@ namespace trivola {
 
 namespace {
 
-// Bitboards: column c holds bits 7c (bottom row) to 7c + 5 (top row), and
-// bit 7c + 6 stays empty so that shifts never carry from one column into
-// the next.
-using Bits = std::uint64_t;
-constexpr int kStride = kFilas + 1;
-constexpr int kCells = kFilas * kColumnas;
-
-constexpr Bits bottom_mask() {
-  Bits b = 0;
-  for (int c = 0; c < kColumnas; ++c) b |= Bits{1} << (c * kStride);
-  return b;
-}
-constexpr Bits kBottom = bottom_mask();
-constexpr Bits kBoard = kBottom * ((Bits{1} << kFilas) - 1);
-constexpr Bits column_bits(int c) { return ((Bits{1} << kFilas) - 1) << (c * kStride); }
-constexpr Bits top_bit(int c) { return Bits{1} << (kFilas - 1 + c * kStride); }
-
-// Centre columns first: they take part in the most lines.
-constexpr std::array<int, kColumnas> kCentreFirst = {3, 2, 4, 1, 5, 0, 6};
+using namespace bitboard;
 
 constexpr int kWin = 100000;
 constexpr int kInfinity = kWin + 1;
 // A win with the n-th piece of the game scores kWin - n: sooner is better,
 // and the score is the same whichever position it is reached from.
 constexpr int win_with_piece(int n) { return kWin - n; }
-
-// The empty cells where one more piece of `pieces` would complete a four.
-Bits fours_waiting(Bits pieces, Bits occupied) {
-  Bits r = (pieces << 1) & (pieces << 2) & (pieces << 3);  // vertical, the cell on top
-  for (const int step : {kStride, kStride - 1, kStride + 1}) {  // horizontal and both diagonals
-    Bits p = (pieces << step) & (pieces << 2 * step);
-    r |= p & (pieces << 3 * step);
-    r |= p & (pieces >> step);
-    p = (pieces >> step) & (pieces >> 2 * step);
-    r |= p & (pieces << step);
-    r |= p & (pieces >> 3 * step);
-  }
-  return r & (kBoard ^ occupied);
-}
 
 struct Entry {
   Bits key = 0;

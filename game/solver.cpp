@@ -4,36 +4,15 @@
 #include <array>
 #include <bit>
 
+#include "game/bitboard_lines.h"
+
 namespace trivola {
 
 namespace {
 
-using Bits = std::uint64_t;
-constexpr int kStride = kFilas + 1;
-constexpr int kCells = kFilas * kColumnas;
-constexpr Bits kBottom = Bitboard::kBottomRow;
-constexpr Bits kBoard = kBottom * ((Bits{1} << kFilas) - 1);
-constexpr Bits column_bits(int c) { return ((Bits{1} << kFilas) - 1) << (c * kStride); }
-constexpr Bits top_bit(int c) { return Bits{1} << (kFilas - 1 + c * kStride); }
-constexpr Bits bottom_bit(int c) { return Bits{1} << (c * kStride); }
+using namespace bitboard;
 
-// Centre columns first: they take part in the most lines, so they decide
-// most searches soonest.
-constexpr std::array<int, kColumnas> kCentreFirst = {3, 2, 4, 1, 5, 0, 6};
-
-// The empty cells where one more piece of `pieces` would complete a four.
-Bits fours_waiting(Bits pieces, Bits occupied) {
-  Bits r = (pieces << 1) & (pieces << 2) & (pieces << 3);  // vertical, the cell on top
-  for (const int step : {kStride, kStride - 1, kStride + 1}) {  // horizontal and both diagonals
-    Bits p = (pieces << step) & (pieces << 2 * step);
-    r |= p & (pieces << 3 * step);
-    r |= p & (pieces >> step);
-    p = (pieces >> step) & (pieces >> 2 * step);
-    r |= p & (pieces << step);
-    r |= p & (pieces >> 3 * step);
-  }
-  return r & (kBoard ^ occupied);
-}
+static_assert(kBottom == Bitboard::kBottomRow);
 
 Bits playable(const Bitboard& b) { return (b.occupied + kBottom) & kBoard; }
 
