@@ -3,8 +3,9 @@
 // the game again with them (the program checks them as the command line
 // does), and, with the assist on a touch screen, a button for each of its
 // keys, H (the hint) and U (undo), which the page then takes as it takes a
-// key typed. The choices are index.html's table of parameters, their words
-// its table of texts.
+// key typed. The choices are index.html's table of parameters (the
+// program's table of options, written in by the build), their words its
+// table of texts.
 'use strict';
 
 (() => {
@@ -28,8 +29,7 @@
   const selects = ['players', 'level'].map((name) => {
     const select = document.createElement('select');
     select.name = name;
-    const words = (texts.choices && texts.choices[name]) || {};
-    for (const value of options[name].choices) select.add(new Option(words[value] || value, value));
+    for (const value of options[name].choices) select.add(new Option(texts.choices[name][value], value));
     select.value = chosen(name);
     return select;
   });

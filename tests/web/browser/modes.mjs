@@ -119,18 +119,29 @@ export const cases = {
     }
   },
 
-  // The page's table of the modes' choices (index.html: the control offers
-  // them) agrees with the program's checks: every choice plays, and the
-  // value after the last is refused.
+  // The page's modes' choices (written into index.html from the options'
+  // table by the build, so a wider range there is a wider one here) are
+  // what the control shows, each in its words, and agree with the
+  // program's checks: every choice plays, and the value after the last is
+  // refused.
   async the_controls_choices_are_the_programs({ open }) {
     const probe = await open('');
     await waitForState(probe, 'waiting');
+    await probe.waitForSelector('#modes:not([hidden])');
     const options = await probe.evaluate(() => window.trivola.options);
+    const shown = await probe.evaluate(() => Object.fromEntries([...document.querySelectorAll('#modes select')]
+      .map((select) => [select.name, [...select.options].map((option) => [option.value, option.text])])));
+    const checkBox = await probe.evaluate(() => document.querySelector('#modes input[type=checkbox]')?.name);
     await probe.close();
     const modes = Object.entries(options).filter(([, { choices }]) => choices);
     assert.deepEqual(modes.map(([name]) => name), ['players', 'level', 'assist']);
+    assert.equal(checkBox, 'assist');
+    for (const name of ['players', 'level']) {
+      assert.deepEqual(shown[name].map(([value]) => value), options[name].choices, `${name}: the control offers the choices`);
+      for (const [value, text] of shown[name]) assert.match(text, new RegExp(`^${value}\\b`), `${name} ${value}: its words`);
+    }
     for (const [name, { choices }] of modes) {
-      const beyond = String(Number(choices[choices.length - 1]) + 1);
+      const beyond = String(Math.max(...choices.map(Number)) + 1);
       for (const value of [...choices, beyond]) {
         const page = await open(`?${name}=${value}`);
         const state = await waitForState(page, ['refused', 'waiting', 'failed']);
