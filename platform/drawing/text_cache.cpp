@@ -44,6 +44,9 @@ struct TextCache {
   std::size_t runs = 0;
   std::vector<std::uint32_t> scratch;
   std::vector<std::uint8_t> mask;
+  // The key of the text being drawn, kept so that looking a text up
+  // allocates nothing: texts are drawn thousands of times a game.
+  std::string key;
 };
 
 // FNV-1a, 64 bits.
@@ -58,11 +61,10 @@ TextCache& cache() {
   return c;
 }
 
-std::string key_of(int x, int y, const char* text, int face, int size) {
+void make_key(int x, int y, const char* text, int face, int size, std::string& key) {
   const int numbers[4] = {x, y, face, std::clamp(size, 1, 3)};
-  std::string key(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  key.assign(reinterpret_cast<const char*>(numbers), sizeof numbers);
   key += text;
-  return key;
 }
 
 StrokedText stroke(int x, int y, const char* text, int face, int size, TextCache& c) {
@@ -124,7 +126,8 @@ void lay(const StrokedText& text, int color) {
 void draw_stroke_text(int x, int y, const char* text, int face, int size, int color) {
   if (!text) return;
   TextCache& c = cache();
-  std::string key = key_of(x, y, text, face, size);
+  make_key(x, y, text, face, size, c.key);
+  const std::string& key = c.key;
   const std::uint64_t hash = hash_of(key);
   for (const Kept& kept : c.texts)
     if (kept.hash == hash && kept.key == key) {
@@ -139,7 +142,7 @@ void draw_stroke_text(int x, int y, const char* text, int face, int size, int co
   lay(stroked, color);
   if (stroked.runs.size() <= kMostRuns) {
     c.runs += stroked.runs.size();
-    c.texts.push_back(Kept{hash, std::move(key), std::move(stroked)});
+    c.texts.push_back(Kept{hash, key, std::move(stroked)});
   }
 }
 
