@@ -1,11 +1,10 @@
 # Builds level 3's opening book (game/book/level3.book, made by make_book)
 # into the desktop program as a byte array, so that it reads no file at run
 # time. The browser fetches the same file instead, when it is first needed.
+include(${CMAKE_CURRENT_LIST_DIR}/bytes_as_c_array.cmake)
 set(TRIVOLA_BOOK_FILE ${CMAKE_CURRENT_SOURCE_DIR}/game/book/level3.book)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TRIVOLA_BOOK_FILE})
-file(READ ${TRIVOLA_BOOK_FILE} _hex HEX)
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _bytes "${_hex}")
-string(REGEX REPLACE "((0x..,){24})" "\\1\n" _bytes "${_bytes}")
+trivola_bytes_as_c_array(${TRIVOLA_BOOK_FILE} _bytes)
 set(_out "// Generated from game/book/level3.book at configure time; do not edit.\n")
 string(APPEND _out "#include \"game/book.h\"\n\nnamespace trivola {\n\nnamespace {\n")
 string(APPEND _out "const unsigned char kBook[] = {\n${_bytes}};\n}  // namespace\n\n")

@@ -1,5 +1,6 @@
 # Builds the stroke-font data into the program, so that it reads no files
 # at run time. Each .jhf file in platform/drawing/fonts becomes a byte array.
+include(${CMAKE_CURRENT_LIST_DIR}/bytes_as_c_array.cmake)
 set(TRIVOLA_FONT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/drawing/fonts)
 file(GLOB TRIVOLA_FONT_FILES ${TRIVOLA_FONT_DIR}/*.jhf)
 list(SORT TRIVOLA_FONT_FILES)
@@ -10,9 +11,7 @@ string(APPEND _out "#include \"platform/drawing/embedded_fonts.h\"\n\nnamespace 
 set(_table "")
 foreach(_file ${TRIVOLA_FONT_FILES})
   get_filename_component(_stem ${_file} NAME_WE)
-  file(READ ${_file} _hex HEX)
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _bytes "${_hex}")
-  string(REGEX REPLACE "((0x..,){24})" "\\1\n" _bytes "${_bytes}")
+  trivola_bytes_as_c_array(${_file} _bytes)
   string(APPEND _out "static const unsigned char font_${_stem}[] = {\n${_bytes}0x00};\n\n")
   string(APPEND _table "    {\"${_stem}\", std::string_view(reinterpret_cast<const char*>(font_${_stem}), sizeof(font_${_stem}) - 1)},\n")
 endforeach()

@@ -149,12 +149,12 @@ async function repeatLoadTimes(browser, url, menu, count) {
   }
 }
 
-// Key down -> the frame it causes on the canvas, and the browser's frame
-// interval measured on the same page.
-async function keyLatencies(browser, url) {
+// A page of its own at `address`, waiting for keys, that notes when each
+// key goes down and each frame reaches the canvas.
+async function pageWatchingFrames(browser, address) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
-  await page.goto(url);
+  await page.goto(address);
   await waitForState(page, 'waiting');
   await page.evaluate(() => {
     window.keyTimes = [];
@@ -163,6 +163,13 @@ async function keyLatencies(browser, url) {
     new MutationObserver(() => window.frameTimes.push(performance.now()))
       .observe(document.getElementById('screen'), { attributes: true, attributeFilter: ['data-frames'] });
   });
+  return { context, page };
+}
+
+// Key down -> the frame it causes on the canvas, and the browser's frame
+// interval measured on the same page.
+async function keyLatencies(browser, url) {
+  const { context, page } = await pageWatchingFrames(browser, url);
   const latencies = [];
   const size = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
   for (let i = 0; i < keyPresses; i += 1) {
@@ -201,17 +208,7 @@ async function keyLatencies(browser, url) {
 // The static page's key -> frame, on a canvas of the site's size, the
 // same way as the site's.
 async function staticKeyLatencies(browser, url, size) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-  const page = await context.newPage();
-  await page.goto(`${url}?w=${size[0]}&h=${size[1]}`);
-  await waitForState(page, 'waiting');
-  await page.evaluate(() => {
-    window.keyTimes = [];
-    window.frameTimes = [];
-    window.addEventListener('keydown', (event) => window.keyTimes.push(event.timeStamp), true);
-    new MutationObserver(() => window.frameTimes.push(performance.now()))
-      .observe(document.getElementById('screen'), { attributes: true, attributeFilter: ['data-frames'] });
-  });
+  const { context, page } = await pageWatchingFrames(browser, `${url}?w=${size[0]}&h=${size[1]}`);
   const latencies = [];
   for (let i = 0; i < 2 * keyPresses; i += 1) {
     const before = await page.evaluate(() => window.frameTimes.length);

@@ -35,11 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class ScreenshotRaces : public ScratchFolderTest {
  protected:
   void SetUp() override {
@@ -75,8 +70,8 @@ class ScreenshotRaces : public ScratchFolderTest {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     bool caught = false;
     while (!caught && p.running() && std::chrono::steady_clock::now() < deadline) {
-      const std::string pid = read_bytes(pid_file);
-      if (!pid.empty() && read_bytes("/proc/" + std::to_string(std::stoi(pid)) + "/syscall").rfind(in_fsync, 0) == 0) {
+      const std::string pid = read_file(pid_file);
+      if (!pid.empty() && read_file("/proc/" + std::to_string(std::stoi(pid)) + "/syscall").rfind(in_fsync, 0) == 0) {
         during(static_cast<pid_t>(std::stoi(pid)));
         caught = true;
       }

@@ -28,11 +28,6 @@ using namespace std::chrono_literals;
 
 constexpr uid_t kOther = 65534;  // nobody: a user other than root and the folder's owner
 
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class SharedFolders : public ScratchFolderTest {
  protected:
   void SetUp() override {
@@ -100,14 +95,14 @@ TEST_F(SharedFolders, AnotherUsersLinkInAStickyFolderOthersCanWriteIsNotFollowed
     const ProcessResult r = shoot(given);
     if (c.followed) {
       EXPECT_TRUE(r.exited_with(0)) << r.describe();
-      EXPECT_EQ(read_bytes(dir_ / "private/secret").substr(0, 4), "\x89PNG");
+      EXPECT_EQ(read_file(dir_ / "private/secret").substr(0, 4), "\x89PNG");
     } else {
       EXPECT_TRUE(r.exited_with(2)) << r.describe();
       const std::string why = "is another user's link in a shared folder (sticky, writable by all): not followed";
       EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
                 "trivola4: --screenshot " + given.string() + ": " +
                     (c.reached_through_own_link ? "leads to " + link.string() + ", which " + why : why));
-      EXPECT_EQ(read_bytes(dir_ / "private/secret"), "secret");
+      EXPECT_EQ(read_file(dir_ / "private/secret"), "secret");
     }
     // Nothing else anywhere: no temporary file beside the secret.
     std::map<std::string, std::string> expected = {{"private", "folder"},
@@ -137,7 +132,7 @@ TEST_F(SharedFolders, ALinkPlantedWhileTheProgramRunsIsRefusedAtTheEnd) {
   EXPECT_TRUE(r.exited_with(2)) << r.describe();
   EXPECT_EQ(r.err, "trivola4: cannot write screenshot " + shot.string() +
                        ": is another user's link in a shared folder (sticky, writable by all): not followed\n");
-  EXPECT_EQ(read_bytes(dir_ / "private/secret"), "secret");
+  EXPECT_EQ(read_file(dir_ / "private/secret"), "secret");
   EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"private", "folder"},
                                                             {"private/secret", "file secret"},
                                                             {"shared", "folder"},

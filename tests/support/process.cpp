@@ -32,13 +32,6 @@ std::string make_temp_file(const char* role) {
   return std::string(buf.data());
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bool write_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -365,6 +358,13 @@ ProcessResult Process::wait(std::optional<std::chrono::milliseconds> limit) {
 ProcessResult run(const std::vector<std::string>& argv, const ProcessOptions& options) {
   Process p = Process::start(argv, options);
   return p.wait();
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace trivola::test

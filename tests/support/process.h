@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -108,5 +109,8 @@ bool find_in_path(const std::string& program);
 
 // Under CI=true a missing tool is a failure, not a reason to skip.
 bool running_in_ci();
+
+// A file's whole bytes; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
 
 }  // namespace trivola::test

@@ -19,17 +19,13 @@
 #include "support/scripted_run.h"
 #include "support/key_script_check.h"
 #include "support/modes_input.h"
+#include "support/process.h"
 #include "support/program_input.h"
 
 namespace trivola::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every input file of one target, seeds and regressions; dot files (which
 // keep empty folders in git) excluded.
@@ -50,14 +46,14 @@ CheckedRun run_input(const std::string& bytes) {
 }
 
 std::string corpus_file(const std::string& name) {
-  return read_bytes(fs::path(TRIVOLA_SOURCE_DIR) / "fuzz/corpus/program" / name);
+  return read_file(fs::path(TRIVOLA_SOURCE_DIR) / "fuzz/corpus/program" / name);
 }
 
 TEST(FuzzInputs, ProgramInputsKeepEveryRule) {
   const auto files = inputs_of("program");
   ASSERT_GE(files.size(), 5u);
   for (const fs::path& file : files) {
-    const CheckedRun run = run_input(read_bytes(file));
+    const CheckedRun run = run_input(read_file(file));
     EXPECT_EQ(run.violation, "") << file.filename();
   }
 }
@@ -66,7 +62,7 @@ TEST(FuzzInputs, ModesInputsKeepEveryRule) {
   const auto files = inputs_of("modes");
   ASSERT_GE(files.size(), 5u);
   for (const fs::path& file : files) {
-    const std::string bytes = read_bytes(file);
+    const std::string bytes = read_file(file);
     const CheckedRun run = run_modes_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     EXPECT_EQ(run.violation, "") << file.filename();
     EXPECT_GT(run.games_finished, 0) << file.filename() << ": no game reached its end, so nothing after it was checked";
@@ -76,7 +72,7 @@ TEST(FuzzInputs, ModesInputsKeepEveryRule) {
 TEST(FuzzInputs, KeyScriptInputsKeepEveryRule) {
   const auto files = inputs_of("key_script");
   ASSERT_GE(files.size(), 5u);
-  for (const fs::path& file : files) EXPECT_EQ(key_script_problem(read_bytes(file)), "") << file.filename();
+  for (const fs::path& file : files) EXPECT_EQ(key_script_problem(read_file(file)), "") << file.filename();
 }
 
 // The checked run must see the games it is given, or its checks after a
@@ -118,8 +114,8 @@ TEST(CheckedRun, TypedKeysPlayAsTheKeyFileDoes) {
     typed.replace_extension(".typed");
     if (!fs::exists(typed)) continue;
     ++pairs;
-    const CheckedRun from_file = run_input(read_bytes(file));
-    const CheckedRun from_keyboard = run_input(read_bytes(typed));
+    const CheckedRun from_file = run_input(read_file(file));
+    const CheckedRun from_keyboard = run_input(read_file(typed));
     EXPECT_EQ(from_keyboard.violation, "") << typed.filename();
     EXPECT_EQ(from_keyboard.results, from_file.results) << typed.filename();
     EXPECT_EQ(from_keyboard.menu_returns, from_file.menu_returns) << typed.filename();

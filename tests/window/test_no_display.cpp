@@ -98,6 +98,9 @@ TEST(WindowWithoutDisplay, DriverTheUserNamesIsHonoured) {
   // nothing, but a user who asks for it gets it, and the keys of a script
   // play as in any window.
   Environment env = no_display_env();
+  // Set on purpose, and only here: what this test checks is that the
+  // program keeps a driver the user named rather than refusing drivers that
+  // show no window, as it does when left to choose.
   env.push_back({"SDL_VIDEODRIVER", std::string("dummy")});
   ProcessOptions options;
   options.env = env;
