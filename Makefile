@@ -114,23 +114,32 @@ package: dist-build
 # Level 3's opening book, computed again by the game's own solver (6
 # threads at most: the machine is shared; docs/PERFORMANCE.md says how
 # long) and checked whole: every entry proven again, every position the
-# computer can meet in the book's part of the game present. BOOK_FIRST and
-# BOOK_LAST are its first and last pieces; BOOK_KNOWN=FILE keeps the
-# entries of an earlier book (checked by book-check all the same), so that
-# a longer book grows from a shorter one. BOOK_CHECK_FROM=P proves only the
-# entries from P pieces on (the earlier ones cost the most).
+# computer can meet in the book's part of the game present, or in its sparse
+# part cheap enough for level 3's solver. BOOK_FIRST and BOOK_LAST are its
+# first and last pieces of the whole part, BOOK_SPARSE_LAST and
+# BOOK_SPARSE_COST the sparse part's last pieces and the positions its
+# solver may need where the book has no entry (by default the book's own,
+# game/book.h); BOOK_KNOWN=FILE keeps the entries of an earlier book
+# (checked by book-check all the same), so that a longer book grows from a
+# shorter one in minutes. BOOK_CHECK_FROM=P proves only the entries from P
+# pieces on (the earlier ones cost the most).
 BOOK_FIRST ?= 1
-BOOK_LAST ?= 11
+BOOK_LAST ?=
+BOOK_SPARSE_LAST ?=
+BOOK_SPARSE_COST ?=
 BOOK_KNOWN ?=
+BOOK_PARTS = $(if $(BOOK_LAST),--last $(BOOK_LAST)) $(if $(BOOK_SPARSE_LAST),--sparse-last $(BOOK_SPARSE_LAST)) \
+  $(if $(BOOK_SPARSE_COST),--sparse-cost $(BOOK_SPARSE_COST))
 book: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivola_make_book
-	$(BUILD)/trivola_make_book --write game/book/level3.book.new --first $(BOOK_FIRST) --last $(BOOK_LAST) --threads 6 \
+	$(BUILD)/trivola_make_book --write game/book/level3.book.new --first $(BOOK_FIRST) $(BOOK_PARTS) --threads 6 \
 	  $(if $(BOOK_KNOWN),--known $(BOOK_KNOWN))
 	mv game/book/level3.book.new game/book/level3.book
 
 book-check: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivola_make_book
-	$(BUILD)/trivola_make_book --check game/book/level3.book --threads 6 $(if $(BOOK_CHECK_FROM),--check-from $(BOOK_CHECK_FROM))
+	$(BUILD)/trivola_make_book --check game/book/level3.book $(BOOK_PARTS) --threads 6 \
+	  $(if $(BOOK_CHECK_FROM),--check-from $(BOOK_CHECK_FROM))
 
 # Rewrites the reference pictures after an intended change of a screen.
 golden: build

@@ -1,7 +1,8 @@
-// Level 3's opening book: for every position the computer can meet in its
-// first moves while it follows the book, whatever the human plays, the
-// column perfect play chooses and the result it leads to. Computed ahead
-// by the project's own solver (tools/make_book, `make book`); one mirror
+// Level 3's opening book: for the positions the computer can meet while it
+// follows the book, whatever the human plays, the column perfect play
+// chooses and the result it leads to: every one in its first moves, and
+// later the few its solver would be slow on. Computed ahead by the
+// project's own solver (game/book/make_book.cpp, `make book`); one mirror
 // image of each position is stored, the one with the smaller key.
 #pragma once
 
@@ -13,6 +14,16 @@
 #include "game/solver.h"
 
 namespace trivola {
+
+// The book's parts, in pieces down: up to kBookDenseLast, every position
+// the computer can meet; past it and up to kBookSparseLast, only those
+// where level 3's solver would look at more than kBookSparseCost positions
+// (about 12 ms natively), or could not prove the move within its budget.
+// Later positions cost it less still: the dearest the computer can meet
+// with 23 pieces needs 156 941 positions, with 25 72 262, with 27 25 470.
+constexpr int kBookDenseLast = 11;
+constexpr int kBookSparseLast = 25;
+constexpr std::uint64_t kBookSparseCost = 200000;
 
 struct BookMove {
   int column;   // 0 for F1

@@ -263,9 +263,9 @@ int depth_search_column(const Bitboard& b, std::uint64_t budget) {
 // budget (the solver needs tens of millions of positions and more there).
 constexpr int kFewestPiecesToProve = 5;
 
-// One solver for level 3 and the hint: 2^16 entries, 512 KiB.
+// One solver for level 3 and the hint.
 Solver& shared_solver() {
-  static Solver solver(16);
+  static Solver solver(kLevel3TableBits);
   return solver;
 }
 

@@ -18,6 +18,10 @@ namespace trivola {
 // in time, so the choice is the same on every machine, in a window and in
 // a browser.
 constexpr std::uint64_t kLevel3Budget = 3000000;
+// The size of their solver's table: 2^16 entries, 512 KiB. What a move
+// costs in positions depends on it (the book's maker measures with the
+// same), and on the position alone.
+constexpr int kLevel3TableBits = 16;
 
 // How far level 2 looks: its own move and three more.
 constexpr int kLevel2Depth = 4;

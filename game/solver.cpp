@@ -49,6 +49,21 @@ Bitboard Bitboard::from_cells(const Cells& cells, int side) {
   return b;
 }
 
+Bitboard Bitboard::from_key(std::uint64_t key) {
+  // In each column the key's highest bit sits just above the pieces, and
+  // the bits under it are the side to move's.
+  Bitboard b;
+  for (int c = 0; c < kColumnas; ++c) {
+    const Bits column = key >> (c * kStride) & 0x7F;
+    const int height = std::bit_width(column) - 1;
+    const Bits below = (Bits{1} << height) - 1;
+    b.occupied |= below << (c * kStride);
+    b.mine |= (column & below) << (c * kStride);
+    b.pieces += height;
+  }
+  return b;
+}
+
 bool Bitboard::can_play(int column) const { return (occupied & top_bit(column)) == 0; }
 
 bool Bitboard::wins_with(int column) const {
@@ -170,11 +185,11 @@ int Solver::negamax(const Bitboard& b, int alpha, int beta) {
   return alpha;
 }
 
-// The score when it lies within [low, high], narrowed by null-window probes.
-int Solver::search_window(const Bitboard& b, int low, int high) {
+// Narrowed by null-window probes.
+int Solver::score_within(const Bitboard& b, int low, int high) {
   for (int c = 0; c < kColumnas; ++c)
     if (b.can_play(c) && b.wins_with(c)) return win_score(b.pieces + 1);
-  if (b.pieces == kCells) return 0;
+  if (b.pieces == kCells) return std::max(low, 0);
   while (low < high) {
     // Probes near zero first: most positions are close to a draw, and the
     // probes far from it are the dearest.
@@ -194,11 +209,11 @@ int Solver::search_window(const Bitboard& b, int low, int high) {
 }
 
 int Solver::score(const Bitboard& b) {
-  return search_window(b, -win_score(b.pieces + 2), win_score(b.pieces + 1));
+  return score_within(b, -win_score(b.pieces + 2), win_score(b.pieces + 1));
 }
 
 int Solver::outcome(const Bitboard& b) {
-  const int s = search_window(b, -1, 1);
+  const int s = score_within(b, -1, 1);
   return s == kNoScore ? kNoScore : (s > 0) - (s < 0);
 }
 

@@ -23,6 +23,8 @@ struct Bitboard {
 
   // tabla's cells (row 0 at the top) with `side` (1 or 2) to move.
   static Bitboard from_cells(const Cells& cells, int side);
+  // The position whose key() this is.
+  static Bitboard from_key(std::uint64_t key);
   bool can_play(int column) const;
   bool wins_with(int column) const;  // a piece there completes a four of the side to move
   void play(int column);
@@ -60,13 +62,17 @@ class Solver {
   // Only win (1), tie (0) or loss (-1), which is cheaper; kNoScore when the
   // budget ran out.
   int outcome(const Bitboard& b);
+  // The score where it lies within [low, high]; low when the score is at
+  // most low, and at least high when it is at least high (so one probe
+  // with high = low + 1 says which side of it the score lies); kNoScore
+  // when the budget ran out.
+  int score_within(const Bitboard& b, int low, int high);
 
   std::uint64_t positions() const { return positions_; }
   bool exhausted() const { return exhausted_; }
 
  private:
   int negamax(const Bitboard& b, int alpha, int beta);
-  int search_window(const Bitboard& b, int low, int high);
 
   std::vector<std::uint64_t> table_;
   std::uint64_t mask_;

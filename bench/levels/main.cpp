@@ -45,6 +45,7 @@ struct Results {
   std::vector<double> think_ms[kLevels];         // levels 2 and 3, per move
   std::vector<double> positions;                 // level 3, per move
   int solved = 0;                                // level 3 moves with an exact score
+  int from_book = 0;                             // level 3 moves the book gave
 };
 
 int landing_row(int col) {
@@ -94,6 +95,7 @@ void level_as_blue(int level, Results& out) {
     col = r.column;
     out.positions.push_back(static_cast<double>(r.positions));
     out.solved += r.solved;
+    out.from_book += r.from_book;
   }
   out.think_ms[level - 1].push_back(
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -182,6 +184,7 @@ Results play_all(int games) {
           }
       write_all(fds[1], r.tally, sizeof r.tally);
       write_all(fds[1], &r.solved, sizeof r.solved);
+      write_all(fds[1], &r.from_book, sizeof r.from_book);
       for (const auto& v : r.think_ms) send_list(fds[1], v);
       send_list(fds[1], r.positions);
       _exit(0);
@@ -192,7 +195,8 @@ Results play_all(int games) {
   Results all;
   for (auto [pid, fd] : children) {
     Results r;
-    bool ok = read_all(fd, r.tally, sizeof r.tally) && read_all(fd, &r.solved, sizeof r.solved);
+    bool ok = read_all(fd, r.tally, sizeof r.tally) && read_all(fd, &r.solved, sizeof r.solved) &&
+              read_all(fd, &r.from_book, sizeof r.from_book);
     for (auto& v : all.think_ms) ok = ok && receive_list(fd, v);
     ok = ok && receive_list(fd, all.positions);
     close(fd);
@@ -209,6 +213,7 @@ Results play_all(int games) {
         all.tally[l][o].losses += r.tally[l][o].losses;
       }
     all.solved += r.solved;
+    all.from_book += r.from_book;
   }
   return all;
 }
@@ -232,21 +237,22 @@ std::vector<Row> rows_of(const Results& r, int games) {
     const double slowest = t.empty() ? 0 : *std::max_element(t.begin(), t.end()), median = percentile(t, 50);
     std::snprintf(buf, sizeof buf, "%.3f ms median, %.2f ms slowest", median, slowest);
     // Level 2: at most 0.05 ms median. Level 3, perfect play: at most 30 ms
-    // median and 300 ms at the slowest (the slowest within 50 ms too where
-    // perfect play allows it; the figure says whether it does).
-    const bool met = level == 2 ? median <= 0.05 : median <= 30 && slowest <= 300;
+    // median and 50 ms at the slowest.
+    const bool met = level == 2 ? median <= 0.05 : median <= 30 && slowest <= 50;
     rows.push_back({"level " + std::to_string(level) + ": thinking per move, over " + std::to_string(t.size()) +
                         (level == 2 ? " moves (goal \xE2\x89\xA4 0.05 ms median)"
-                                    : " moves (goal \xE2\x89\xA4 30 ms median, \xE2\x89\xA4 300 ms slowest)"),
+                                    : " moves (goal \xE2\x89\xA4 30 ms median, \xE2\x89\xA4 50 ms slowest)"),
                     buf, met ? "ok" : "missed"});
   }
   std::span<const unsigned char> book;
   load_book_bytes(book);
   std::snprintf(buf, sizeof buf, "%zu entries, %.1f KiB", book_entries(), static_cast<double>(book.size()) / 1024);
   rows.push_back({"level 3: its opening book", buf, "-"});
-  std::snprintf(buf, sizeof buf, "%.0f median, %.0f most; %.0f%% of moves solved", percentile(r.positions, 50),
+  const double moves = static_cast<double>(std::max<std::size_t>(r.positions.size(), 1));
+  std::snprintf(buf, sizeof buf, "%.0f median, %.0f most; %.0f%% of moves solved, %.0f%% from the book",
+                percentile(r.positions, 50),
                 r.positions.empty() ? 0.0 : *std::max_element(r.positions.begin(), r.positions.end()),
-                r.positions.empty() ? 0.0 : 100.0 * r.solved / static_cast<double>(r.positions.size()));
+                100.0 * r.solved / moves, 100.0 * r.from_book / moves);
   rows.push_back({"level 3: positions searched per move (budget " + std::to_string(kLevel3Budget) + ")", buf, "-"});
   for (int level = 1; level <= kLevels; ++level)
     for (int o = 0; o < kOpponents; ++o) {

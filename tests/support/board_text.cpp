@@ -38,4 +38,15 @@ int count_cells(int code) {
   return n;
 }
 
+void cells_of(const Bitboard& b, Cells& cells) {
+  for (int c = 0; c < kColumnas; ++c)
+    for (int r = 0; r < kFilas; ++r) {
+      const std::uint64_t bit = std::uint64_t{1} << (c * (kFilas + 1) + r);
+      // The side to move's pieces are the first player's when an even
+      // number is down.
+      const bool first_players = ((b.mine & bit) != 0) == (b.pieces % 2 == 0);
+      cells[kFilas - 1 - r][c] = static_cast<std::int16_t>(!(b.occupied & bit) ? 0 : first_players ? 1 : 2);
+    }
+}
+
 }  // namespace trivola::test

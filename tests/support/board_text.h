@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "game/solver.h"
+
 namespace trivola::test {
 
 using BoardRows = std::array<const char*, 6>;
@@ -17,5 +19,9 @@ std::string board_text();
 
 // How many cells of tabla hold `code`.
 int count_cells(int code);
+
+// The cells of a position of a game's, with the first player's pieces 1
+// and the second's 2, as the game holds them.
+void cells_of(const Bitboard& b, Cells& cells);
 
 }  // namespace trivola::test

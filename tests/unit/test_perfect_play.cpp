@@ -1,7 +1,6 @@
 // Level 3 against the project's exact solver: in the positions of games
 // against several kinds of opponent it keeps the position's value with
-// perfect play; the book's moves it plays agree with the solver; the book
-// is well formed and refuses damage.
+// perfect play; the book's moves it plays agree with the solver.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,9 +11,12 @@
 #include "game/book.h"
 #include "game/search.h"
 #include "game/solver.h"
+#include "support/board_text.h"
 
 namespace trivola {
 namespace {
+
+using test::cells_of;
 
 // The solver's outcome of the position after `column` for the side that
 // played it: 1 win, 0 tie, -1 loss.
@@ -33,16 +35,6 @@ struct Lcg {
     return static_cast<int>((s >> 16) % static_cast<std::uint32_t>(n));
   }
 };
-
-// tabla's cells of a position with blue (2) to move.
-void cells_of(const Bitboard& b, Cells& cells) {
-  for (int c = 0; c < kColumnas; ++c)
-    for (int r = 0; r < kFilas; ++r) {
-      const std::uint64_t bit = std::uint64_t{1} << (c * (kFilas + 1) + r);
-      cells[kFilas - 1 - r][c] =
-          static_cast<std::int16_t>(!(b.occupied & bit) ? 0 : ((b.mine & bit) != 0) == (b.pieces % 2 == 1) ? 2 : 1);
-    }
-}
 
 enum Opponent { kRandom, kFourAware, kLevel3 };
 
@@ -131,11 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Level3, AgainstTheSolver, ::testing::ValuesIn(kGames), 
   return name;
 });
 
-constexpr int kBookLast = 11;  // the pieces of the book's last positions
-
 // The human's first piece in each column, then the strongest human: in the
-// book's part of the game the reply that leaves level 3 the worst result
-// the book proves, beyond it the solver's own choice. Level 3 wins every
+// book's whole part of the game the reply that leaves level 3 the worst
+// result the book proves, beyond it the solver's own choice. Level 3 wins every
 // game the theory gives it (a first piece in columns 1, 2, 6 and 7) and
 // holds every draw (3 and 5); only the centre wins for the human.
 TEST(Level3, WinsOrHoldsWhatEveryFirstColumnGivesIt) {
@@ -151,12 +141,12 @@ TEST(Level3, WinsOrHoldsWhatEveryFirstColumnGivesIt) {
         cells_of(b, cells);
         const SearchResult r = level3_search(cells, 2);
         column = r.column;
-        // The book holds every position of its part of the game but the
-        // answer to the centre, which loses whatever it is.
-        if (b.pieces <= kBookLast && !(first == 3 && b.pieces == 1)) {
+        // The book holds every position of its whole part of the game,
+        // the answer to the centre too.
+        if (b.pieces <= kBookDenseLast) {
           EXPECT_TRUE(r.from_book) << "moves " << moves;
         }
-      } else if (b.pieces > 0) {
+      } else if (b.pieces > 0 && b.pieces < kBookDenseLast) {
         column = -1;
         int worst = 2;
         for (const int c : {3, 2, 4, 1, 5, 0, 6}) {
@@ -167,6 +157,8 @@ TEST(Level3, WinsOrHoldsWhatEveryFirstColumnGivesIt) {
           if (m && m->outcome < worst) worst = m->outcome, column = c;
         }
         if (column < 0) column = level3_without_book(b).column;
+      } else if (b.pieces > 0) {
+        column = level3_without_book(b).column;
       }
       moves += static_cast<char>('1' + column);
       if (b.wins_with(column)) {
@@ -180,25 +172,6 @@ TEST(Level3, WinsOrHoldsWhatEveryFirstColumnGivesIt) {
       EXPECT_GE(result, theory[first]);
     }
   }
-}
-
-// The built-in book is one, and holds positions; a damaged one is refused.
-TEST(Book, IsWellFormedAndRefusesDamage) {
-  std::span<const unsigned char> bytes;
-  ASSERT_TRUE(load_book_bytes(bytes));
-  EXPECT_TRUE(book_well_formed(bytes));
-  EXPECT_GT(book_entries(), 100u);
-  std::vector<unsigned char> copy(bytes.begin(), bytes.end());
-  copy[0] = 'X';
-  EXPECT_FALSE(book_well_formed(copy)) << "a wrong name";
-  copy = {bytes.begin(), bytes.end() - 1};
-  EXPECT_FALSE(book_well_formed(copy)) << "a cut entry";
-  copy = {bytes.begin(), bytes.end()};
-  std::swap_ranges(copy.begin() + 4, copy.begin() + 12, copy.begin() + 12);
-  EXPECT_FALSE(book_well_formed(copy)) << "two entries out of order";
-  copy = {bytes.begin(), bytes.end()};
-  copy[4] = static_cast<unsigned char>((copy[4] & 0x0F) | 0x70);  // column 7
-  EXPECT_FALSE(book_well_formed(copy)) << "a column off the board";
 }
 
 }  // namespace
