@@ -9,6 +9,7 @@
 // few processes (each with its own board and game state) and the results
 // gathered; every game repeats exactly for the same --games.
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,7 @@ struct Results {
   Tally tally[kLevels][kOpponents];
   std::vector<double> think_ms[kLevels];         // levels 2 and 3, per move
   std::vector<double> positions;                 // level 3, per move
+  std::vector<double> level3_cpu_ms;             // level 3, per move: the worker's CPU time
   int solved = 0;                                // level 3 moves with an exact score
   int from_book = 0;                             // level 3 moves the book gave
 };
@@ -79,6 +81,14 @@ void original_rules_as_white() {
   continuar = 0;
 }
 
+// The worker's own CPU time: a move's thinking without the time the
+// machine's other work took the core from it.
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void level_as_blue(int level, Results& out) {
   if (level == 1) {
     pc();
@@ -87,6 +97,7 @@ void level_as_blue(int level, Results& out) {
     return;
   }
   const auto t0 = std::chrono::steady_clock::now();
+  const double cpu0 = cpu_ms();
   int col;
   if (level == 2) {
     col = level2_column(tabla, kBlue);
@@ -94,6 +105,7 @@ void level_as_blue(int level, Results& out) {
     const SearchResult r = level3_search(tabla, kBlue);
     col = r.column;
     out.positions.push_back(static_cast<double>(r.positions));
+    out.level3_cpu_ms.push_back(cpu_ms() - cpu0);
     out.solved += r.solved;
     out.from_book += r.from_book;
   }
@@ -187,6 +199,7 @@ Results play_all(int games) {
       write_all(fds[1], &r.from_book, sizeof r.from_book);
       for (const auto& v : r.think_ms) send_list(fds[1], v);
       send_list(fds[1], r.positions);
+      send_list(fds[1], r.level3_cpu_ms);
       _exit(0);
     }
     close(fds[1]);
@@ -198,7 +211,7 @@ Results play_all(int games) {
     bool ok = read_all(fd, r.tally, sizeof r.tally) && read_all(fd, &r.solved, sizeof r.solved) &&
               read_all(fd, &r.from_book, sizeof r.from_book);
     for (auto& v : all.think_ms) ok = ok && receive_list(fd, v);
-    ok = ok && receive_list(fd, all.positions);
+    ok = ok && receive_list(fd, all.positions) && receive_list(fd, all.level3_cpu_ms);
     close(fd);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -244,6 +257,10 @@ std::vector<Row> rows_of(const Results& r, int games) {
                                     : " moves (goal \xE2\x89\xA4 30 ms median, \xE2\x89\xA4 50 ms slowest)"),
                     buf, met ? "ok" : "missed"});
   }
+  const auto& cpu = r.level3_cpu_ms;
+  std::snprintf(buf, sizeof buf, "%.3f ms median, %.2f ms slowest", percentile(cpu, 50),
+                cpu.empty() ? 0.0 : *std::max_element(cpu.begin(), cpu.end()));
+  rows.push_back({"level 3: its own CPU time per move (the machine's other load left out)", buf, "-"});
   std::span<const unsigned char> book;
   load_book_bytes(book);
   std::snprintf(buf, sizeof buf, "%zu entries, %.1f KiB", book_entries(), static_cast<double>(book.size()) / 1024);

@@ -174,5 +174,47 @@ TEST(Level3, WinsOrHoldsWhatEveryFirstColumnGivesIt) {
   }
 }
 
+// Past the book's whole part, in games against a human who takes its fours
+// and blocks level 3's: each position of the sparse part level 3 meets is
+// answered from the book, with no search, where the book has it, and
+// elsewhere level 3's solver proves its move within the cost the book was
+// made for.
+TEST(Level3, PastTheWholeBookEachMoveIsTheBooksOrCheap) {
+  Lcg rng{7};
+  int from_book = 0, searched = 0;
+  for (int game = 0; game < 60; ++game) {
+    Bitboard b;
+    std::string moves;
+    while (b.pieces < kFilas * kColumnas) {
+      int column;
+      if (b.pieces % 2 == 0) {
+        column = opponent_move(kFourAware, b, rng);
+      } else {
+        Cells cells{};
+        cells_of(b, cells);
+        const SearchResult r = level3_search(cells, 2);
+        column = r.column;
+        if (b.pieces > kBookDenseLast && b.pieces <= kBookSparseLast) {
+          SCOPED_TRACE("moves " + moves);
+          if (book_move(b)) {
+            EXPECT_TRUE(r.from_book);
+            EXPECT_EQ(r.positions, 0u);
+            ++from_book;
+          } else {
+            EXPECT_TRUE(r.solved);
+            EXPECT_LE(r.positions, kBookSparseCost);
+            ++searched;
+          }
+        }
+      }
+      moves += static_cast<char>('1' + column);
+      if (b.wins_with(column)) break;
+      b.play(column);
+    }
+  }
+  EXPECT_GT(from_book, 0);
+  EXPECT_GT(searched, 0);
+}
+
 }  // namespace
 }  // namespace trivola
