@@ -188,7 +188,7 @@ int Solver::negamax(const Bitboard& b, int alpha, int beta) {
 // Narrowed by null-window probes.
 int Solver::score_within(const Bitboard& b, int low, int high) {
   for (int c = 0; c < kColumnas; ++c)
-    if (b.can_play(c) && b.wins_with(c)) return win_score(b.pieces + 1);
+    if (b.can_play(c) && b.wins_with(c)) return std::max(low, win_score(b.pieces + 1));
   if (b.pieces == kCells) return std::max(low, 0);
   while (low < high) {
     // Probes near zero first: most positions are close to a draw, and the

@@ -83,6 +83,34 @@ TEST(Book, TheAnswerToTheCentreIsTheCentre) {
   EXPECT_EQ(level3_without_book(b).column, 3) << "the search by depth's move";
 }
 
+// What proves the answer to the centre: one probe of the solver with a
+// window of one tells whether a position's score is at least s, for every
+// s, in positions of random games from 24 to 35 pieces.
+TEST(Book, OneProbeTellsWhetherAScoreIsReached) {
+  std::uint32_t seed = 5;
+  Solver solver(18);
+  for (int game = 0; game < 12; ++game) {
+    Bitboard b;
+    const int pieces = 24 + game;
+    for (int tries = 0; b.pieces < pieces && tries < 1000; ++tries) {
+      seed = seed * 1664525u + 1013904223u;
+      const int c = static_cast<int>((seed >> 16) % kColumnas);
+      if (!b.can_play(c) || b.wins_with(c)) continue;
+      Bitboard next = b;
+      next.play(c);
+      if (next.safe_columns() == 0) continue;  // keep the game going
+      b = next;
+    }
+    solver.new_search(~std::uint64_t{0});
+    const int score = solver.score(b);
+    for (int s = -win_score(b.pieces + 2) + 1; s <= win_score(b.pieces + 1); ++s) {
+      solver.new_search(~std::uint64_t{0});
+      EXPECT_EQ(solver.score_within(b, s - 1, s) >= s, score >= s)
+          << "score " << score << ", probe at " << s << ", " << b.pieces << " pieces";
+    }
+  }
+}
+
 // The sparse part's entries are what level 3 plays there, in both mirror
 // images, without a search; and they are the moves level 3's solver
 // proves without a budget: the same result, and the column it chooses in
