@@ -153,6 +153,23 @@ TEST(Book, SparseEntriesAreLevel3sOwnProvenMoves) {
     }
 }
 
+// A position whose two mirror images cost level 3's solver differently
+// (its centre-first order is not symmetric): this one 370 548 positions,
+// the other 145 329. The book answers both, so the dear one is never
+// searched (a book made from one image of each position lacked it).
+TEST(Book, AnswersBothMirrorImagesWhereOnlyOneIsDear) {
+  test::set_board({"...X...", "...O...", "...X...", "...O.O.", "...XXOX", "...OOXX"});
+  const Bitboard dear = Bitboard::from_cells(tabla, 2);
+  const Bitboard cheap = Bitboard::from_key(dear.mirrored_key());
+  EXPECT_GT(level3_without_book(dear).positions, kBookSparseCost);
+  EXPECT_LE(level3_without_book(cheap).positions, kBookSparseCost);
+  for (const Bitboard& image : {dear, cheap}) {
+    Cells cells{};
+    cells_of(image, cells);
+    EXPECT_TRUE(level3_search(cells, 2).from_book);
+  }
+}
+
 // The result for the side to move of a piece in `column`, proven.
 int outcome_of_move(const Bitboard& b, int column) {
   if (b.wins_with(column)) return 1;
