@@ -15,6 +15,7 @@
 #include "platform/backends/sdl/sdl_x11.h"
 #include "platform/files/standard_streams.h"
 #include "platform/pointer.h"
+#include "platform/presentation/changed_rows.h"
 #include "platform/presentation/palette_scaler.h"
 #include "platform/presentation/sharp_scaler.h"
 #include "platform/presentation/shown_changes.h"
@@ -112,8 +113,12 @@ class SdlBackend final : public Backend {
   void draw(ScreenRect box, bool whole);
   void draw_to_surface(ScreenRect box, bool whole);
   void draw_with_renderer(ScreenRect box, bool whole);
-  // The part of `box` that the surface, drawn at `fit`, does not show yet.
-  ScreenRect unshown_part(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box);
+  // Each row's span of `box` that the surface, drawn at `fit`, does not
+  // show yet, into changed_rows_; false where the surface cannot tell (no
+  // output pixel sure to show a picture pixel's own colour).
+  bool find_unshown_rows(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box);
+  // Paints what changed_rows_ holds; the rectangles of the surface to send.
+  int paint_changed_rows(SDL_Surface* surface, const PictureFit& fit, std::array<SDL_Rect, ChangedRows::kMaxRectangles>& sent);
   // Writes `box` of the frame at `fit` into `pixels` of `format`, `pitch`
   // bytes a row, which hold the part `target` of the drawing (its first
   // byte is the target's top-left pixel). Returns the part written.
@@ -150,6 +155,8 @@ class SdlBackend final : public Backend {
   // Mixes colours at fractional scales, for the fit it was made for.
   std::optional<SharpScaler> scaler_;
   std::vector<std::uint32_t> mixed_row_;
+  // What of the last frame differs from the surface, row by row.
+  ChangedRows changed_rows_;
 
   // Full screen done by the program itself, there being no window manager
   // to do it; and where the window was before full screen, to put it back.
@@ -351,12 +358,12 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
   return whole ? target : changed_part(fit, 0, 0, box, false);
 }
 
-ScreenRect SdlBackend::unshown_part(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box) {
+bool SdlBackend::find_unshown_rows(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box) {
   // The output pixel that shows a picture pixel's own colour: any at a
   // whole-number scale; at a sharp fractional one from 2 up, the one under
   // the picture pixel's middle, which lies wholly inside it. Between 1 and
-  // 2, and below 1, no output pixel is sure to: the box is drawn as it is.
-  if (!fit.whole() && fit.enlarge < 2) return box;
+  // 2, and below 1, no output pixel is sure to.
+  if (!fit.whole() && fit.enlarge < 2) return false;
   update_colors(surface->format);
   const int bytes = surface->format->BytesPerPixel;
   const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
@@ -366,11 +373,12 @@ ScreenRect SdlBackend::unshown_part(const SDL_Surface* surface, const PictureFit
     const PixelColors& colors = colors_;
     const std::ptrdiff_t pitch = surface->pitch;
     const std::uint8_t* const corner = pixels + static_cast<std::ptrdiff_t>(fit.y) * pitch + static_cast<std::ptrdiff_t>(fit.x) * 4;
-    return trivola::unshown_part(*frame_, box, [&](int x, int y, std::uint8_t index) {
+    trivola::unshown_rows(*frame_, box, [&](int x, int y, std::uint8_t index) {
       std::uint32_t have;
       std::memcpy(&have, corner + static_cast<std::ptrdiff_t>(y) * scale * pitch + static_cast<std::ptrdiff_t>(x) * scale * 4, 4);
       return have == colors[index & 15];
-    });
+    }, changed_rows_);
+    return true;
   }
   const long long w = fit.width, h = fit.height;
   std::array<std::ptrdiff_t, kScreenWidth> column{};
@@ -378,7 +386,7 @@ ScreenRect SdlBackend::unshown_part(const SDL_Surface* surface, const PictureFit
     column[static_cast<std::size_t>(x)] = static_cast<std::ptrdiff_t>(fit.x + (2 * x + 1) * w / (2 * kScreenWidth)) * bytes;
   int row_y = -1;
   const std::uint8_t* row = nullptr;
-  return trivola::unshown_part(*frame_, box, [&](int x, int y, std::uint8_t index) {
+  trivola::unshown_rows(*frame_, box, [&](int x, int y, std::uint8_t index) {
     if (y != row_y) {
       row_y = y;
       row = pixels + static_cast<std::ptrdiff_t>(fit.y + (2 * y + 1) * h / (2 * kScreenHeight)) * surface->pitch;
@@ -393,7 +401,33 @@ ScreenRect SdlBackend::unshown_part(const SDL_Surface* surface, const PictureFit
     std::uint16_t have;
     std::memcpy(&have, at, 2);
     return have == static_cast<std::uint16_t>(want);
-  });
+  }, changed_rows_);
+  return true;
+}
+
+int SdlBackend::paint_changed_rows(SDL_Surface* surface, const PictureFit& fit,
+                                   std::array<SDL_Rect, ChangedRows::kMaxRectangles>& sent) {
+  std::array<ScreenRect, ChangedRows::kMaxRectangles> rects;
+  const int count = changed_rows_.rectangles(rects);
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  const SDL_Rect target{0, 0, surface->w, surface->h};
+  for (int i = 0; i < count; ++i) {
+    const ScreenRect& r = rects[static_cast<std::size_t>(i)];
+    if (fit.whole()) {
+      // Only each row's own span: squares of output pixels need no
+      // neighbours' colours.
+      for (int y = r.y0; y < r.y1; ++y)
+        if (changed_rows_.first(y) < changed_rows_.end(y))
+          paint(pixels, surface->pitch, surface->format, target, fit,
+                ScreenRect{changed_rows_.first(y), y, changed_rows_.end(y), y + 1}, false);
+    } else {
+      // Every output pixel that shows anything of the rectangle is mixed
+      // again, those on its edges from the unchanged neighbours too.
+      paint(pixels, surface->pitch, surface->format, target, fit, r, false);
+    }
+    sent[static_cast<std::size_t>(i)] = changed_part(fit, 0, 0, r, false);
+  }
+  return count;
 }
 
 void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
@@ -411,15 +445,26 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
   if (!scalable_pixel_bytes(surface->format->BytesPerPixel)) return;  // start() drew such windows through a renderer
   const PictureFit fit = fit_for(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (!whole) box = unshown_part(surface, fit, box);
-  const SDL_Rect rect = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
-                              SDL_Rect{0, 0, surface->w, surface->h}, fit, box, whole);
+  std::array<SDL_Rect, ChangedRows::kMaxRectangles> sent;
+  int count = 0;
+  if (whole || !find_unshown_rows(surface, fit, box)) {
+    sent[0] = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
+                    SDL_Rect{0, 0, surface->w, surface->h}, fit, box, whole);
+    count = 1;
+  } else {
+    count = paint_changed_rows(surface, fit, sent);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else if (rect.w > 0 && rect.h > 0) {
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    return;
   }
+  // Only what differs: the display copies these rectangles alone.
+  int kept = 0;
+  for (int i = 0; i < count; ++i)
+    if (sent[static_cast<std::size_t>(i)].w > 0 && sent[static_cast<std::size_t>(i)].h > 0)
+      sent[static_cast<std::size_t>(kept++)] = sent[static_cast<std::size_t>(i)];
+  if (kept > 0) SDL_UpdateWindowSurfaceRects(window_, sent.data(), kept);
 }
 
 void SdlBackend::draw_with_renderer(ScreenRect box, bool whole) {
