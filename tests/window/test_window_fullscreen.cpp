@@ -110,21 +110,6 @@ class XView {
 
 #endif
 
-// The screen as it must look with `screen` shown full screen: the headless
-// picture scaled by the platform's rule, centred, in black.
-WindowImage full_screen_picture(const Framebuffer& screen) {
-  const PictureFit fit = fit_picture(kScreenW, kScreenH, ScaleRule::largest);
-  WindowImage image;
-  image.width = kScreenW;
-  image.height = kScreenH;
-  image.pixels.assign(static_cast<std::size_t>(kScreenW) * kScreenH, 0);
-  const SharpScaler scaler(fit);
-  for (int y = 0; y < fit.height; ++y)
-    scaler.row(screen, y, 0, fit.width,
-               image.pixels.data() + static_cast<std::size_t>(fit.y + y) * kScreenW + static_cast<std::size_t>(fit.x));
-  return image;
-}
-
 // Where the middle of picture pixel (px, py) is on the full screen, worked
 // out from the scale alone: 1440 x 1080 pixels, centred.
 std::pair<int, int> on_full_screen(double px, double py) {
@@ -178,7 +163,7 @@ bool shows_full_screen_by_rule(const WindowImage& got, const Framebuffer& screen
 bool shows_full_screen(const WindowImage& got, const Framebuffer& screen, std::string* why) {
   if (!shows_full_screen_by_rule(got, screen, why)) return false;
   char buf[200];
-  const WindowImage want = full_screen_picture(screen);
+  const WindowImage want = full_screen_picture(screen, kScreenW, kScreenH);
   for (int y = 0; y < kScreenH; ++y)
     for (int x = 0; x < kScreenW; ++x)
       if (got.at(x, y) != want.at(x, y)) {
