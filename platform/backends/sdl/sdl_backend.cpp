@@ -479,6 +479,16 @@ void SdlBackend::draw_with_renderer(ScreenRect box, bool whole) {
     whole = true;
   }
   if (!whole && box.empty()) return;
+  if (whole && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) != 0) {
+    // Let go of the OpenGL context, so that the renderer binds it again to
+    // the window: an OpenGL that draws in software (Mesa's) learns the
+    // window's size only then, and SDL binds it again only when the size
+    // it knows changes. Full screen is set before the window shows, where
+    // SDL knows the new size at once and the window has it only later: the
+    // renderer kept drawing at the size the window had when it was made (a
+    // picture 120 pixels too high on a 1080-line screen).
+    SDL_GL_MakeCurrent(window_, nullptr);
+  }
   const PictureFit fit = fit_for(w, h);
   // Locked pixels hold nothing of their own: only the part written is locked.
   const SDL_Rect part = changed_part(fit, w, h, box, whole);
