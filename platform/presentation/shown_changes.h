@@ -50,25 +50,30 @@ std::pair<int, int> unshown_span(const std::uint8_t* row, int y, int x0, int x1,
   return {first, last + 1};
 }
 
-// The smallest box holding every pixel of `box` for which shown(x, y,
-// index) is false, `index` being the frame's palette index there; empty
-// when all are shown already.
+// Whether `box` plainly changed (a new screen), after a look at one pixel
+// in 16 of every 8th row: more than one in 32 of those differs. Comparing
+// such a box pixel by pixel costs as much as converting it.
 //
-// A box that plainly changed (a new screen) is given back as it is, after
-// a look at one pixel in 16 of every 8th row: where more than one in 32 of
-// those differs, comparing it whole would cost as much as converting it,
-// for a box hardly smaller (the credits after the menu: both mostly black,
-// their texts apart). Sending more than differs is never wrong; only a box
-// that may be the same is compared.
+// unshown_part: the smallest box holding every pixel of `box` for which
+// shown(x, y, index) is false, `index` being the frame's palette index
+// there; empty when all are shown already. A box that plainly changed is
+// given back as it is, for a box hardly smaller (the credits after the
+// menu: both mostly black, their texts apart). Sending more than differs is
+// never wrong; only a box that may be the same is compared.
 template <typename Shown>
-ScreenRect unshown_part(const Framebuffer& fb, const ScreenRect& box, Shown&& shown) {
-  if (box.empty()) return ScreenRect{};
+bool plainly_changed(const Framebuffer& fb, const ScreenRect& box, Shown&& shown) {
   int looked = 0, differ = 0;
   for (int y = box.y0; y < box.y1; y += 8) {
     const std::uint8_t* row = fb.data() + static_cast<std::size_t>(y) * kScreenWidth;
     for (int x = box.x0; x < box.x1; x += 16, ++looked) differ += shown(x, y, row[x]) ? 0 : 1;
   }
-  if (differ * 32 > looked) return box;
+  return differ * 32 > looked;
+}
+
+template <typename Shown>
+ScreenRect unshown_part(const Framebuffer& fb, const ScreenRect& box, Shown&& shown) {
+  if (box.empty()) return ScreenRect{};
+  if (plainly_changed(fb, box, shown)) return box;
   ScreenRect out{box.x1, box.y1, box.x0, box.y0};
   for (int y = box.y0; y < box.y1; ++y) {
     const auto [first, end] = unshown_span(fb.data() + static_cast<std::size_t>(y) * kScreenWidth, y, box.x0, box.x1, shown);
@@ -84,11 +89,14 @@ ScreenRect unshown_part(const Framebuffer& fb, const ScreenRect& box, Shown&& sh
 // Each row's span of the pixels of `box` that are not shown, into `rows`
 // (cleared first): every row is compared, a new screen's too, for a
 // backend that sends rectangles of rows rather than one box.
-template <typename Shown>
-void unshown_rows(const Framebuffer& fb, const ScreenRect& box, Shown&& shown, ChangedRows& rows) {
+// shown_in_row(y) gives row y's shown(x, y, index), so that what a row's
+// pixels are compared with is found once a row.
+template <typename ShownInRow>
+void unshown_rows(const Framebuffer& fb, const ScreenRect& box, ShownInRow&& shown_in_row, ChangedRows& rows) {
   rows.clear();
   if (box.empty()) return;
   for (int y = box.y0; y < box.y1; ++y) {
+    auto shown = shown_in_row(y);
     const auto [first, end] = unshown_span(fb.data() + static_cast<std::size_t>(y) * kScreenWidth, y, box.x0, box.x1, shown);
     if (first < end) rows.add(y, first, end);
   }

@@ -1,7 +1,7 @@
 // Frames that differ from the one before in few and scattered places: a
 // corner pixel, the last row and column, pixels strewn over more rows than
-// a backend sends rectangles, a whole band, a new screen, and one frame
-// that changes nothing. A window shown them in turn must show each exactly:
+// a backend sends rectangles, a whole band, a new screen, a screen that
+// plainly changed but in part, and one frame that changes nothing. A window shown them in turn must show each exactly:
 // a pixel that a backend left out of what it sent stays stale on screen.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 namespace trivola::test {
 
-inline constexpr int kFramePatternCount = 7;
+inline constexpr int kFramePatternCount = 8;
 
 // Frame n of the sequence (0 .. kFramePatternCount - 1).
 inline Framebuffer frame_pattern(int n) {
@@ -44,7 +44,14 @@ inline Framebuffer frame_pattern(int n) {
     fb.fill(0);
     set(kScreenWidth / 2, kScreenHeight / 2, 15);
   }
-  return fb;  // frame 6: as frame 5
+  if (n >= 6) {
+    // Plainly changed, as a new screen is, but not everywhere: every other
+    // row in part, and the last pixel.
+    for (int y = 0; y < kScreenHeight; y += 2)
+      for (int x = y % 3; x < kScreenWidth; x += 4) set(x, y, 9);
+    set(kScreenWidth - 1, kScreenHeight - 1, 14);
+  }
+  return fb;  // frame 7: as frame 6
 }
 
 }  // namespace trivola::test

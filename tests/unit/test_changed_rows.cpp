@@ -114,8 +114,10 @@ TEST(ChangedRowsTest, EachRowsSpanHoldsEveryPixelThatDiffers) {
     for (const ScreenRect& box : {kWholeScreen, ScreenRect{1, 1, 639, 479}}) {
       ChangedRows rows;
       rows.add(0, 0, 1);  // left from before: must go
-      unshown_rows(now, box, [&shown](int x, int y, std::uint8_t index) {
-        return shown[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] == index;
+      unshown_rows(now, box, [&shown](int) {
+        return [&shown](int x, int y, std::uint8_t index) {
+          return shown[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] == index;
+        };
       }, rows);
       std::vector<Span> differ;
       for (int y = 0; y < kScreenHeight; ++y)
