@@ -58,6 +58,69 @@ void store_pixel(std::uint8_t* dst, std::uint32_t value, int bytes) {
   }
 }
 
+// Two neighbouring pixels' 32-bit values, the left one first in memory, for
+// each pair of palette indices (left | right << 4).
+using PixelPairs = std::array<std::uint64_t, 256>;
+
+PixelPairs pixel_pairs(const PixelColors& colors) {
+  PixelPairs pairs{};
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const std::uint32_t left = colors[i & 15], right = colors[i >> 4];
+    const std::array<std::uint32_t, 2> both{left, right};
+    std::memcpy(&pairs[i], both.data(), 8);
+  }
+  return pairs;
+}
+
+// Writes pixels x0 .. x1 - 1 of a picture row (`src`, palette indices) into
+// the first output row of their squares (`row`, 32-bit pixels, Scale of
+// them a picture pixel; `scale` where Scale is 0), each group of 8 noting
+// whether a stored pixel changed; the span of the groups that did,
+// [first, end), empty when none did. Stores cost hardly more than the
+// reads a comparison makes, and branch on nothing.
+template <int Scale>
+std::pair<int, int> convert_noting_changes(const std::uint8_t* src, std::uint8_t* row, int x0, int x1,
+                                           const PixelColors& colors, const PixelPairs& pairs, int scale = Scale) {
+  constexpr int kGroup = 8;
+  int first = x1, end = x1;
+  for (int x = x0; x < x1; x += kGroup) {
+    const int n = std::min(kGroup, x1 - x);
+    std::uint64_t differ = 0;
+    int k = 0;
+    if constexpr (Scale == 1) {
+      if (n == kGroup) {
+        // Two pixels a lookup, the group's eight indices read at once.
+        std::uint64_t indices;
+        std::memcpy(&indices, src + x, 8);
+        std::uint8_t* at = row + static_cast<std::ptrdiff_t>(x) * 4;
+        std::array<std::uint64_t, 4> value, had;
+        for (int p = 0; p < 4; ++p) {
+          const std::uint64_t two = indices >> (16 * p);
+          value[static_cast<std::size_t>(p)] = pairs[static_cast<std::size_t>((two & 0x0F) | ((two >> 4) & 0xF0))];
+        }
+        std::memcpy(had.data(), at, 32);
+        std::memcpy(at, value.data(), 32);
+        for (int p = 0; p < 4; ++p) differ |= had[static_cast<std::size_t>(p)] ^ value[static_cast<std::size_t>(p)];
+        k = kGroup;
+      }
+    }
+    for (; k < n; ++k) {
+      const std::uint32_t value = colors[src[x + k] & 15];
+      const int s = Scale > 0 ? Scale : scale;
+      std::uint8_t* at = row + static_cast<std::ptrdiff_t>(x + k) * s * 4;
+      std::uint32_t had;
+      std::memcpy(&had, at, 4);
+      differ |= had ^ value;
+      for (int j = 0; j < s; ++j) std::memcpy(at + j * 4, &value, 4);
+    }
+    if (differ != 0) {
+      if (first == x1) first = x;
+      end = x + n;
+    }
+  }
+  return {first, end};
+}
+
 // The icon the front end gave the program, if any.
 void set_icon(SDL_Window* window) {
   const ProgramIcon& given = window_icon();
@@ -168,6 +231,7 @@ class SdlBackend final : public Backend {
   int drawn_h_ = 0;
   Uint32 colors_format_id_ = 0;
   PixelColors colors_{};
+  PixelPairs pairs_{};
   // Mixes colours at fractional scales, for the fit it was made for.
   std::optional<SharpScaler> scaler_;
   std::vector<std::uint32_t> mixed_row_;
@@ -295,6 +359,7 @@ void SdlBackend::update_colors(const SDL_PixelFormat* format) {
     colors_[static_cast<std::size_t>(i)] =
         SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
   }
+  pairs_ = pixel_pairs(colors_);
   colors_format_id_ = format->format;
 }
 
@@ -434,32 +499,16 @@ int SdlBackend::convert_changed_rows(SDL_Surface* surface, const PictureFit& fit
                                      std::array<SDL_Rect, ChangedRows::kMaxRectangles>& sent) {
   changed_rows_.clear();
   const int scale = fit.enlarge;
-  const PixelColors colors = colors_;
   const std::ptrdiff_t pitch = surface->pitch;
   auto* const corner = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(fit.y) * pitch +
                        static_cast<std::ptrdiff_t>(fit.x) * 4;
-  constexpr int kGroup = 8;
   for (int y = box.y0; y < box.y1; ++y) {
     const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth;
     std::uint8_t* row = corner + static_cast<std::ptrdiff_t>(y) * scale * pitch;
-    int first = -1, end = -1;
-    for (int x = box.x0; x < box.x1; x += kGroup) {
-      const int n = std::min(kGroup, box.x1 - x);
-      std::uint32_t differ = 0;
-      for (int k = 0; k < n; ++k) {
-        const std::uint32_t value = colors[src[x + k] & 15];
-        std::uint8_t* at = row + static_cast<std::ptrdiff_t>(x + k) * scale * 4;
-        std::uint32_t had;
-        std::memcpy(&had, at, 4);
-        differ |= had ^ value;
-        for (int j = 0; j < scale; ++j) std::memcpy(at + j * 4, &value, 4);
-      }
-      if (differ != 0) {
-        if (first < 0) first = x;
-        end = x + n;
-      }
-    }
-    if (first < 0) continue;
+    const auto [first, end] = scale == 1   ? convert_noting_changes<1>(src, row, box.x0, box.x1, colors_, pairs_)
+                              : scale == 2 ? convert_noting_changes<2>(src, row, box.x0, box.x1, colors_, pairs_)
+                                           : convert_noting_changes<0>(src, row, box.x0, box.x1, colors_, pairs_, scale);
+    if (first >= end) continue;
     changed_rows_.add(y, first, end);
     // The square's other rows, as the first was before it: copied where it changed.
     for (int k = 1; k < scale; ++k)
