@@ -72,46 +72,38 @@ PixelPairs pixel_pairs(const PixelColors& colors) {
   return pairs;
 }
 
-// Writes pixels x0 .. x1 - 1 of a picture row (`src`, palette indices) into
-// the first output row of their squares (`row`, 32-bit pixels, Scale of
-// them a picture pixel; `scale` where Scale is 0), each group of 8 noting
-// whether a stored pixel changed; the span of the groups that did,
-// [first, end), empty when none did. Stores cost hardly more than the
-// reads a comparison makes, and branch on nothing.
+// Of pixels x0 .. x1 - 1 of a picture row (`src`, palette indices), the
+// span of the groups of 8 where the first output row of their squares
+// (`row`, 32-bit pixels, Scale of them a picture pixel; `scale` where Scale
+// is 0) shows another colour, [first, end); empty when none does. Reading
+// the surface costs far less than writing it: the display's copies leave
+// its lines in another processor's cache, and a store must take them back.
 template <int Scale>
-std::pair<int, int> convert_noting_changes(const std::uint8_t* src, std::uint8_t* row, int x0, int x1,
-                                           const PixelColors& colors, const PixelPairs& pairs, int scale = Scale) {
+std::pair<int, int> changed_groups(const std::uint8_t* src, const std::uint8_t* row, int x0, int x1,
+                                   const PixelColors& colors, const PixelPairs& pairs, int scale = Scale) {
   constexpr int kGroup = 8;
   int first = x1, end = x1;
   for (int x = x0; x < x1; x += kGroup) {
     const int n = std::min(kGroup, x1 - x);
     std::uint64_t differ = 0;
     int k = 0;
-    if constexpr (Scale == 1) {
-      if (n == kGroup) {
-        // Two pixels a lookup, the group's eight indices read at once.
-        std::uint64_t indices;
-        std::memcpy(&indices, src + x, 8);
-        std::uint8_t* at = row + static_cast<std::ptrdiff_t>(x) * 4;
-        std::array<std::uint64_t, 4> value, had;
-        for (int p = 0; p < 4; ++p) {
-          const std::uint64_t two = indices >> (16 * p);
-          value[static_cast<std::size_t>(p)] = pairs[static_cast<std::size_t>((two & 0x0F) | ((two >> 4) & 0xF0))];
-        }
-        std::memcpy(had.data(), at, 32);
-        std::memcpy(at, value.data(), 32);
-        for (int p = 0; p < 4; ++p) differ |= had[static_cast<std::size_t>(p)] ^ value[static_cast<std::size_t>(p)];
-        k = kGroup;
+    if (Scale == 1 && n == kGroup) {
+      // Two pixels a lookup, the group's eight indices read at once.
+      std::uint64_t indices;
+      std::memcpy(&indices, src + x, 8);
+      std::array<std::uint64_t, 4> had;
+      std::memcpy(had.data(), row + static_cast<std::ptrdiff_t>(x) * 4, 32);
+      for (int p = 0; p < 4; ++p) {
+        const std::uint64_t two = indices >> (16 * p);
+        differ |= had[static_cast<std::size_t>(p)] ^ pairs[static_cast<std::size_t>((two & 0x0F) | ((two >> 4) & 0xF0))];
       }
+      k = kGroup;
     }
+    const int s = Scale > 0 ? Scale : scale;
     for (; k < n; ++k) {
-      const std::uint32_t value = colors[src[x + k] & 15];
-      const int s = Scale > 0 ? Scale : scale;
-      std::uint8_t* at = row + static_cast<std::ptrdiff_t>(x + k) * s * 4;
       std::uint32_t had;
-      std::memcpy(&had, at, 4);
-      differ |= had ^ value;
-      for (int j = 0; j < s; ++j) std::memcpy(at + j * 4, &value, 4);
+      std::memcpy(&had, row + static_cast<std::ptrdiff_t>(x + k) * s * 4, 4);
+      differ |= had ^ colors[src[x + k] & 15];
     }
     if (differ != 0) {
       if (first == x1) first = x;
@@ -178,19 +170,10 @@ class SdlBackend final : public Backend {
   void draw_with_renderer(ScreenRect box, bool whole);
   // Each row's span of `box` that the surface, drawn at `fit`, does not
   // show yet, into changed_rows_; false where the surface cannot tell (no
-  // output pixel sure to show a picture pixel's own colour) or, at a
-  // whole-number scale, where the box plainly changed (converting it costs
-  // no more than comparing it).
+  // output pixel sure to show a picture pixel's own colour).
   bool find_unshown_rows(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box);
   // Paints what changed_rows_ holds; the rectangles of the surface to send.
   int paint_changed_rows(SDL_Surface* surface, const PictureFit& fit, std::array<SDL_Rect, ChangedRows::kMaxRectangles>& sent);
-  // A box that plainly changed, at a whole-number scale, 32 bits a pixel:
-  // converted whole into the surface (a store costs hardly more than the
-  // read a comparison makes), each group of 8 pixels noting whether it
-  // differed, so that only the changed groups' rows are sent; the
-  // rectangles to send.
-  int convert_changed_rows(SDL_Surface* surface, const PictureFit& fit, ScreenRect box,
-                           std::array<SDL_Rect, ChangedRows::kMaxRectangles>& sent);
   // Mixes again, of output rows shown.y0 .. shown.y1 - 1 at a fractional
   // fit, the pixels that show a picture pixel changed_rows_ holds.
   void paint_mixed_rows(std::uint8_t* pixels, int pitch, const SDL_PixelFormat* format, const PictureFit& fit,
@@ -429,20 +412,18 @@ bool SdlBackend::find_unshown_rows(const SDL_Surface* surface, const PictureFit&
   const std::ptrdiff_t pitch = surface->pitch;
   const PixelColors colors = colors_;
   if (fit.whole() && bytes == 4) {
-    // The common window: each picture pixel a square of 32-bit pixels.
+    // The common window: each picture pixel a square of 32-bit pixels,
+    // compared eight at a time.
     const int scale = fit.enlarge;
     const std::uint8_t* const corner = pixels + static_cast<std::ptrdiff_t>(fit.y) * pitch + static_cast<std::ptrdiff_t>(fit.x) * 4;
-    auto shown_in_row = [&](int y) {
+    changed_rows_.clear();
+    for (int y = box.y0; y < box.y1; ++y) {
+      const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth;
       const std::uint8_t* row = corner + static_cast<std::ptrdiff_t>(y) * scale * pitch;
-      return [row, scale, &colors](int x, int, std::uint8_t index) {
-        std::uint32_t have;
-        std::memcpy(&have, row + static_cast<std::ptrdiff_t>(x) * scale * 4, 4);
-        return have == colors[index & 15];
-      };
-    };
-    if (plainly_changed(*frame_, box, [&](int x, int y, std::uint8_t index) { return shown_in_row(y)(x, y, index); }))
-      return false;
-    trivola::unshown_rows(*frame_, box, shown_in_row, changed_rows_);
+      const auto [first, end] = scale == 1 ? changed_groups<1>(src, row, box.x0, box.x1, colors, pairs_)
+                                           : changed_groups<0>(src, row, box.x0, box.x1, colors, pairs_, scale);
+      if (first < end) changed_rows_.add(y, first, end);
+    }
     return true;
   }
   // The output pixel under each picture pixel's middle: its column here,
@@ -492,32 +473,6 @@ int SdlBackend::paint_changed_rows(SDL_Surface* surface, const PictureFit& fit,
     }
     sent[static_cast<std::size_t>(i)] = changed_part(fit, 0, 0, r, false);
   }
-  return count;
-}
-
-int SdlBackend::convert_changed_rows(SDL_Surface* surface, const PictureFit& fit, ScreenRect box,
-                                     std::array<SDL_Rect, ChangedRows::kMaxRectangles>& sent) {
-  changed_rows_.clear();
-  const int scale = fit.enlarge;
-  const std::ptrdiff_t pitch = surface->pitch;
-  auto* const corner = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(fit.y) * pitch +
-                       static_cast<std::ptrdiff_t>(fit.x) * 4;
-  for (int y = box.y0; y < box.y1; ++y) {
-    const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth;
-    std::uint8_t* row = corner + static_cast<std::ptrdiff_t>(y) * scale * pitch;
-    const auto [first, end] = scale == 1   ? convert_noting_changes<1>(src, row, box.x0, box.x1, colors_, pairs_)
-                              : scale == 2 ? convert_noting_changes<2>(src, row, box.x0, box.x1, colors_, pairs_)
-                                           : convert_noting_changes<0>(src, row, box.x0, box.x1, colors_, pairs_, scale);
-    if (first >= end) continue;
-    changed_rows_.add(y, first, end);
-    // The square's other rows, as the first was before it: copied where it changed.
-    for (int k = 1; k < scale; ++k)
-      std::memcpy(row + k * pitch + static_cast<std::ptrdiff_t>(first) * scale * 4,
-                  row + static_cast<std::ptrdiff_t>(first) * scale * 4, static_cast<std::size_t>((end - first) * scale * 4));
-  }
-  std::array<ScreenRect, ChangedRows::kMaxRectangles> rects;
-  const int count = changed_rows_.rectangles(rects);
-  for (int i = 0; i < count; ++i) sent[static_cast<std::size_t>(i)] = changed_part(fit, 0, 0, rects[static_cast<std::size_t>(i)], false);
   return count;
 }
 
@@ -606,8 +561,6 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
     count = 1;
   } else if (find_unshown_rows(surface, fit, box)) {
     count = paint_changed_rows(surface, fit, sent);
-  } else if (fit.whole() && surface->format->BytesPerPixel == 4) {
-    count = convert_changed_rows(surface, fit, box, sent);
   } else {
     sent[0] = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
                     SDL_Rect{0, 0, surface->w, surface->h}, fit, box, false);
