@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/presentation/changed_groups.h"
 #include "platform/presentation/changed_rows.h"
 #include "platform/presentation/shown_changes.h"
 #include "support/frame_patterns.h"
@@ -135,6 +136,46 @@ TEST(ChangedRowsTest, EachRowsSpanHoldsEveryPixelThatDiffers) {
         }
       EXPECT_EQ(uncovered(differ, rectangles_of(rows)), "");
       EXPECT_EQ(rows.empty(), differ.empty());
+    }
+  }
+}
+
+// A row of a window surface at scales 1 to 3 that shows a frame's row but
+// for one pixel: the span of changed groups holds that pixel, wherever it
+// is in its group, at the row's ends and in a part of the row (a box that
+// starts and ends inside a group), and is empty when nothing differs.
+TEST(ChangedRowsTest, TheGroupsThatDifferHoldTheOnePixelThatDoes) {
+  PixelColors colors;
+  for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = kVgaPalette[i] | 0xFF000000u;
+  const PixelPairs pairs = pixel_pairs(colors);
+  std::array<std::uint8_t, kScreenWidth> src;
+  for (int x = 0; x < kScreenWidth; ++x) src[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((x * 7 + x / 13) & 15);
+  for (const int scale : {1, 2, 3}) {
+    for (const auto& [x0, x1] : {std::pair{0, kScreenWidth}, std::pair{3, 637}}) {
+      std::vector<std::uint32_t> row(static_cast<std::size_t>(kScreenWidth * scale));
+      for (int x = 0; x < kScreenWidth; ++x)
+        for (int j = 0; j < scale; ++j)
+          row[static_cast<std::size_t>(x * scale + j)] = colors[src[static_cast<std::size_t>(x)]];
+      auto span = [&] {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(row.data());
+        return scale == 1 ? changed_groups<1>(src.data(), bytes, x0, x1, colors, pairs)
+                          : changed_groups<0>(src.data(), bytes, x0, x1, colors, pairs, scale);
+      };
+      SCOPED_TRACE("scale " + std::to_string(scale) + ", pixels " + std::to_string(x0) + " to " + std::to_string(x1));
+      const auto none = span();
+      EXPECT_GE(none.first, none.second) << "nothing differs";
+      for (const int x : {x0, x0 + 1, 7, 8, 15, 320, x1 - 2, x1 - 1}) {
+        std::uint32_t& pixel = row[static_cast<std::size_t>(x * scale)];
+        const std::uint32_t kept = pixel;
+        pixel ^= 0x000100;
+        const auto [first, end] = span();
+        EXPECT_LE(first, x) << "pixel " << x;
+        EXPECT_GT(end, x) << "pixel " << x;
+        EXPECT_GE(first, x0);
+        EXPECT_LE(end, x1);
+        EXPECT_LE(end - first, 8) << "pixel " << x << ": more than its group";
+        pixel = kept;
+      }
     }
   }
 }
