@@ -88,6 +88,17 @@ SharpScaler::Axis SharpScaler::make_axis(int source, int shown) {
 
 namespace {
 
+// f(j) for j in [0, n): first in a loop whose count is a whole number of
+// sixteens, which even GCC's cheapest vector cost model (-O2's) works
+// sixteen bytes at a time, as it needs no loop of its own for the rest;
+// then the rest.
+template <typename F>
+inline void each_of(int n, F f) {
+  const int whole = n / 16 * 16;
+  for (int j = 0; j < whole; ++j) f(j);
+  for (int j = whole; j < n; ++j) f(j);
+}
+
 // Byte a with `share` 256ths, byte b with the rest, to the nearest: one
 // channel of two colours mixed. The sum is at most 255 * 256 + 128, so it
 // is worked out in 16 bits, which lets the compiler mix eight or sixteen
@@ -98,22 +109,24 @@ inline std::uint8_t mix_byte(std::uint8_t a, std::uint8_t b, std::uint16_t share
   return static_cast<std::uint8_t>(sum >> 8);
 }
 
-// Colours a[i] and b[i] mixed channel by channel with one share, for i in
-// [0, n). A colour's spare top byte is 0 and stays 0.
-void mix_colours(const std::uint32_t* a, const std::uint32_t* b, std::uint16_t share, int n, std::uint32_t* out) {
-  const auto* pa = reinterpret_cast<const std::uint8_t*>(a);
-  const auto* pb = reinterpret_cast<const std::uint8_t*>(b);
-  auto* po = reinterpret_cast<std::uint8_t*>(out);
-  for (int j = 0; j < 4 * n; ++j) po[j] = mix_byte(pa[j], pb[j], share);
+// Colours a[i] and b[i] mixed channel by channel for i in [0, n), byte j
+// of them with share(j). A colour's spare top byte is 0 and stays 0.
+template <typename Share>
+void mix_colours(const std::uint32_t* a, const std::uint32_t* b, int n, std::uint32_t* out, Share share) {
+  const auto* __restrict pa = reinterpret_cast<const std::uint8_t*>(a);
+  const auto* __restrict pb = reinterpret_cast<const std::uint8_t*>(b);
+  auto* __restrict po = reinterpret_cast<std::uint8_t*>(out);
+  each_of(4 * n, [&](int j) { po[j] = mix_byte(pa[j], pb[j], share(j)); });
 }
 
-// The same with a share for each byte.
-void mix_colours(const std::uint32_t* a, const std::uint32_t* b, const std::uint16_t* shares, int n,
-                 std::uint32_t* out) {
-  const auto* pa = reinterpret_cast<const std::uint8_t*>(a);
-  const auto* pb = reinterpret_cast<const std::uint8_t*>(b);
-  auto* po = reinterpret_cast<std::uint8_t*>(out);
-  for (int j = 0; j < 4 * n; ++j) po[j] = mix_byte(pa[j], pb[j], shares[j]);
+// Pairs of colours, a[i] in the high four bits, b[i] in the low, for i in [0, n).
+void pair_colours(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, int n, std::uint8_t* __restrict out) {
+  each_of(n, [&](int i) { out[i] = static_cast<std::uint8_t>(((a[i] & 15) << 4) | (b[i] & 15)); });
+}
+
+// With one share for all.
+void mix_colours(const std::uint32_t* a, const std::uint32_t* b, std::uint16_t share, int n, std::uint32_t* out) {
+  mix_colours(a, b, n, out, [share](int) { return share; });
 }
 
 // Every pair of colours, the first in the high four bits of the pair's
@@ -218,9 +231,8 @@ void SharpScaler::plan_blocks() {
         mix_colours(&own, &next, static_cast<std::uint16_t>(kinds[k].share), 1, b + kinds[k].full);
       }
     }
-  block_columns_.resize(kScreenWidth + 1);
-  for (std::size_t i = 0; i <= kScreenWidth; ++i)
-    block_columns_[i] = BlockColumn{i < kScreenWidth ? kind_of[i] * 256 * static_cast<std::uint32_t>(block) : 0, start[i]};
+  for (const std::uint32_t kind : kind_of) block_table_.push_back(kind * 256 * static_cast<std::uint32_t>(block));
+  block_start_ = start;
 }
 
 bool SharpScaler::repeats_row_above(int y) const {
@@ -277,13 +289,14 @@ void SharpScaler::row(const Framebuffer& picture, int y, int x0, int x1, std::ui
       else
         mix_colours(colour_pairs().above, colour_pairs().below, weight, 256, made);
       std::uint8_t pair[kScreenWidth];
-      for (int i = first; i <= last; ++i) pair[i] = static_cast<std::uint8_t>(((top[i] & 15) << 4) | (bottom[i] & 15));
+      pair_colours(top + first, bottom + first, last - first + 1, pair + first);
       for (int i = first; i <= last; ++i) line[i] = pairs[pair[i]];
     }
   }
-  if (has_edges_ && last > first)
-    mix_colours(line + first, line + first + 1, edge_share_.data() + 4 * static_cast<std::ptrdiff_t>(first), last - first,
-                shown + kScreenWidth + first);
+  if (has_edges_ && last > first) {
+    const std::uint16_t* shares = edge_share_.data() + 4 * static_cast<std::ptrdiff_t>(first);
+    mix_colours(line + first, line + first + 1, last - first, shown + kScreenWidth + first, [shares](int j) { return shares[j]; });
+  }
   const std::uint16_t* pick = pick_.data() + x0;
   for (int x = x0; x < x1; ++x) *out++ = shown[*pick++];
 }
@@ -292,27 +305,28 @@ template <int kBlock>
 void SharpScaler::row_of_blocks(const std::uint8_t* line, int x0, int x1, std::uint32_t* out) const {
   const int first = pick_[static_cast<std::size_t>(x0)] % kScreenWidth;
   const int last = pick_[static_cast<std::size_t>(x1 - 1)] % kScreenWidth;
-  const BlockColumn* column = block_columns_.data();
   const std::uint32_t* blocks = blocks_.data();
-  // Where each column's block is: its kind's, for its colour and the next
-  // one's (none after the last).
+  const std::uint32_t* start = block_start_.data();
+  // Each column's colour and the next one's (none after the last), and so
+  // where its block is.
+  std::uint8_t pair[kScreenWidth];
+  pair_colours(line + first, line + first + 1, last - first, pair + first);
+  pair[last] = static_cast<std::uint8_t>(((line[last] & 15) << 4) | (last + 1 < kScreenWidth ? line[last + 1] & 15 : 0));
   std::uint32_t block[kScreenWidth];
-  for (int i = first; i < last; ++i)
-    block[i] = column[i].table + static_cast<std::uint32_t>(((line[i] & 15) << 4) | (line[i + 1] & 15)) * kBlock;
-  block[last] = column[last].table +
-                static_cast<std::uint32_t>(((line[last] & 15) << 4) | (last + 1 < kScreenWidth ? line[last + 1] & 15 : 0)) * kBlock;
+  const std::uint32_t* table = block_table_.data();
+  each_of(last - first + 1, [&, at = first](int j) { block[at + j] = table[at + j] + pair[at + j] * static_cast<std::uint32_t>(kBlock); });
   // Pixel by pixel where a block begins before x0 or would end past x1.
   const auto part = [&](int i) {
-    const int from = std::max(x0, static_cast<int>(column[i].start));
-    const int to = std::min(x1, static_cast<int>(column[i + 1].start));
-    for (int x = from; x < to; ++x) out[x - x0] = blocks[block[i] + static_cast<std::uint32_t>(x) - column[i].start];
+    const int from = std::max(x0, static_cast<int>(start[i]));
+    const int to = std::min(x1, static_cast<int>(start[i + 1]));
+    for (int x = from; x < to; ++x) out[x - x0] = blocks[block[i] + static_cast<std::uint32_t>(x) - start[i]];
   };
   int i = first;
-  if (static_cast<int>(column[i].start) < x0) part(i++);
+  if (static_cast<int>(start[i]) < x0) part(i++);
   int whole = last + 1;
-  while (whole > i && static_cast<int>(column[whole - 1].start) + kBlock > x1) --whole;
+  while (whole > i && static_cast<int>(start[whole - 1]) + kBlock > x1) --whole;
   // Whole blocks, each over the last one's spare end.
-  for (; i < whole; ++i) std::memcpy(out + (column[i].start - static_cast<std::uint32_t>(x0)), blocks + block[i], sizeof(std::uint32_t) * kBlock);
+  for (; i < whole; ++i) std::memcpy(out + (start[i] - static_cast<std::uint32_t>(x0)), blocks + block[i], sizeof(std::uint32_t) * kBlock);
   for (; i <= last; ++i) part(i);
 }
 

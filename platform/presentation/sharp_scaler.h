@@ -111,14 +111,12 @@ class SharpScaler {
   // straddled) depend only on its colour and the next column's: they are
   // made once for each pair of colours and each kind of column (how many
   // pixels, what share at the edge), block_ colours a block, and copied.
-  // block_ is 0 where the kinds would need too large a table.
-  struct BlockColumn {
-    std::uint32_t table;  // its kind's first block in blocks_
-    std::uint32_t start;  // its first output pixel
-  };
+  // block_ is 0 where the kinds would need too large a table. Column i's
+  // kind's first block is at blocks_[block_table_[i]], its first output
+  // pixel block_start_[i] (and block_start_[kScreenWidth] is the width).
   int block_ = 0;
   std::vector<std::uint32_t> blocks_;
-  std::vector<BlockColumn> block_columns_;  // and one more: start = the width
+  std::vector<std::uint32_t> block_table_, block_start_;
   // A row mixing two picture rows with the upper one's share w finds every
   // pair of colours mixed at row_pairs_[pairs_at_[w] ...] (-1: mixed when
   // needed, for fits with too many shares to keep).
