@@ -90,8 +90,8 @@ namespace {
 
 // f(j) for j in [0, n): first in a loop whose count is a whole number of
 // sixteens, which even GCC's cheapest vector cost model (-O2's) works
-// sixteen bytes at a time, as it needs no loop of its own for the rest;
-// then the rest.
+// sixteen at a time, as it needs no loop of its own for the rest; then
+// the rest.
 template <typename F>
 inline void each_of(int n, F f) {
   const int whole = n / 16 * 16;
