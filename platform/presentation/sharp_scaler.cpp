@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/presentation/colour_mixing.h"
+
 namespace trivola {
 
 namespace {
@@ -87,47 +89,6 @@ SharpScaler::Axis SharpScaler::make_axis(int source, int shown) {
 }
 
 namespace {
-
-// f(j) for j in [0, n): first in a loop whose count is a whole number of
-// sixteens, which even GCC's cheapest vector cost model (-O2's) works
-// sixteen at a time, as it needs no loop of its own for the rest; then
-// the rest.
-template <typename F>
-inline void each_of(int n, F f) {
-  const int whole = n / 16 * 16;
-  for (int j = 0; j < whole; ++j) f(j);
-  for (int j = whole; j < n; ++j) f(j);
-}
-
-// Byte a with `share` 256ths, byte b with the rest, to the nearest: one
-// channel of two colours mixed. The sum is at most 255 * 256 + 128, so it
-// is worked out in 16 bits, which lets the compiler mix eight or sixteen
-// bytes at once.
-inline std::uint8_t mix_byte(std::uint8_t a, std::uint8_t b, std::uint16_t share) {
-  const auto sum = static_cast<std::uint16_t>(static_cast<std::uint16_t>(a * share) +
-                                              static_cast<std::uint16_t>(b * (256 - share)) + 128);
-  return static_cast<std::uint8_t>(sum >> 8);
-}
-
-// Colours a[i] and b[i] mixed channel by channel for i in [0, n), byte j
-// of them with share(j). A colour's spare top byte is 0 and stays 0.
-template <typename Share>
-void mix_colours(const std::uint32_t* a, const std::uint32_t* b, int n, std::uint32_t* out, Share share) {
-  const auto* __restrict pa = reinterpret_cast<const std::uint8_t*>(a);
-  const auto* __restrict pb = reinterpret_cast<const std::uint8_t*>(b);
-  auto* __restrict po = reinterpret_cast<std::uint8_t*>(out);
-  each_of(4 * n, [&](int j) { po[j] = mix_byte(pa[j], pb[j], share(j)); });
-}
-
-// Pairs of colours, a[i] in the high four bits, b[i] in the low, for i in [0, n).
-void pair_colours(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, int n, std::uint8_t* __restrict out) {
-  each_of(n, [&](int i) { out[i] = static_cast<std::uint8_t>(((a[i] & 15) << 4) | (b[i] & 15)); });
-}
-
-// With one share for all.
-void mix_colours(const std::uint32_t* a, const std::uint32_t* b, std::uint16_t share, int n, std::uint32_t* out) {
-  mix_colours(a, b, n, out, [share](int) { return share; });
-}
 
 // Every pair of colours, the first in the high four bits of the pair's
 // number: what two picture rows' colours mix from.
@@ -314,7 +275,7 @@ void SharpScaler::row_of_blocks(const std::uint8_t* line, int x0, int x1, std::u
   pair[last] = static_cast<std::uint8_t>(((line[last] & 15) << 4) | (last + 1 < kScreenWidth ? line[last + 1] & 15 : 0));
   std::uint32_t block[kScreenWidth];
   const std::uint32_t* table = block_table_.data();
-  each_of(last - first + 1, [&, at = first](int j) { block[at + j] = table[at + j] + pair[at + j] * static_cast<std::uint32_t>(kBlock); });
+  in_sixteens(last - first + 1, [&, at = first](int j) { block[at + j] = table[at + j] + pair[at + j] * static_cast<std::uint32_t>(kBlock); });
   // Pixel by pixel where a block begins before x0 or would end past x1.
   const auto part = [&](int i) {
     const int from = std::max(x0, static_cast<int>(start[i]));
