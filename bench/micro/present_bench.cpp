@@ -104,9 +104,11 @@ BENCHMARK_CAPTURE(BM_Present, redrawn_as_it_was, Change::kRedrawnAsItWas)->Arg(1
 BENCHMARK_CAPTURE(BM_Present, menu_to_credits, Change::kMenuToCredits)->Arg(1)->Arg(2)->Arg(0)->ArgName("scale");
 
 // The colours of a full-screen picture at a fractional scale, `width`
-// pixels wide (1440: a 1920x1080 screen; 2880: a 3840x2160 one), for what
-// changed: the mixing a full-screen present adds, before the pixels are
-// stored.
+// pixels wide (1440: a 1920x1080 screen; 2880: a 3840x2160 one; 1024: a
+// 1366x768 one, the pixel under each output pixel's middle; 2132: a scale
+// of 3.33 too uneven for the tables the usual scales keep; 520: a
+// reduction), for what changed: the mixing a full-screen present adds,
+// before the pixels are stored.
 void BM_SharpScale(benchmark::State& state, Change change) {
   const int width = static_cast<int>(state.range(0));
   const PictureFit fit = fit_picture(width, width * 3 / 4, ScaleRule::largest);
@@ -129,7 +131,13 @@ void BM_SharpScale(benchmark::State& state, Change change) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK_CAPTURE(BM_SharpScale, whole_frame, Change::kWholeFrame)->Arg(1440)->Arg(2880)->ArgName("width");
+BENCHMARK_CAPTURE(BM_SharpScale, whole_frame, Change::kWholeFrame)
+    ->Arg(1440)
+    ->Arg(2880)
+    ->Arg(1024)
+    ->Arg(2132)
+    ->Arg(520)
+    ->ArgName("width");
 BENCHMARK_CAPTURE(BM_SharpScale, one_disc, Change::kOneDisc)->Arg(1440)->Arg(2880)->ArgName("width");
 
 }  // namespace
