@@ -43,8 +43,6 @@ void convert_group(std::uint64_t indices, std::uint32_t* out, const PairColours&
 
 }  // namespace
 
-std::uint32_t PageFrame::rgba_of(std::uint8_t index) { return rgba_from_rgb(kVgaPalette[index & 15]); }
-
 std::span<const ScreenRect> PageFrame::update(const Framebuffer& fb, const ScreenRect& changed) {
   const ScreenRect area = given_ ? changed : kWholeScreen;
   if (area.empty()) return {};

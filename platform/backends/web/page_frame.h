@@ -38,9 +38,6 @@ class PageFrame {
   // The frame as the page has it: RGBA bytes, R first, alpha opaque.
   const std::uint32_t* rgba() const { return rgba_.data(); }
 
-  // The palette's colours as rgba() holds them.
-  static std::uint32_t rgba_of(std::uint8_t index);
-
  private:
   // What the page was given, as palette indices: a row is compared with
   // it eight pixels at a time, where comparing with the RGBA frame would
