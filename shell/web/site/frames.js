@@ -2,9 +2,9 @@
 // program calls `show` with the boxes of its frame that changed and `wait`
 // when it has nothing to do until a key or a time. One copy into the
 // canvas per animation frame at most: a frame shown when none was drawn in
-// this animation frame is drawn at once, box by box, within the task that
-// made it (a key's own); later ones wait for the next animation frame,
-// merged into one box.
+// this animation frame is drawn at once, within the task that made it (a
+// key's own); later ones wait for the next animation frame, merged into
+// one box.
 'use strict';
 
 (() => {
@@ -26,10 +26,11 @@
   // Boxes of the frame (x, y, w, h each, from boxes[at] to boxes[end]), put
   // into the 640x480 canvas and then drawn, scaled, onto the page's. The
   // page's canvas takes the whole picture scaled as one, clipped to the
-  // boxes' device pixels: a box drawn on its own would map its edges by
-  // its own rounding, and where a device pixel's middle falls on the edge
-  // between two picture pixels (at 1112 wide, every 139th) it could take
-  // the other one's colour, the one a whole drawing (a refit) gives not.
+  // boxes' device pixels (rounded outwards): a box drawn on its own is
+  // mapped by its own rounding, and a device pixel whose middle falls on
+  // the edge between two picture pixels (at 1112 wide, every 139th column)
+  // could then take the other one's colour than a whole drawing (a refit)
+  // gives it.
   // All the boxes are put before any is drawn: a put into the canvas just
   // drawn from copies it whole first, 1.2 MB a box.
   function drawBoxes(boxes, at, end) {
