@@ -25,11 +25,20 @@ namespace {
 
 // kRedrawnAsItWas: the whole screen marked (cleared and drawn again, as a
 // key that is no menu item redraws the menu), every pixel as it was.
-enum class Change { kWholeFrame, kOneDisc, kNothing, kRedrawnAsItWas };
+// kMenuToCredits: the menu and the credits by turns, the window's key in
+// run_all (a new screen that differs only where either has its texts).
+enum class Change { kWholeFrame, kOneDisc, kNothing, kRedrawnAsItWas, kMenuToCredits };
 
 // Two frames that differ by `change`, drawn by the game's own routines.
 std::pair<Framebuffer, Framebuffer> frame_pair(Change change) {
   test::ScriptedRun run;
+  if (change == Change::kMenuToCredits) {
+    limpia();
+    menu();
+    const Framebuffer a = framebuffer();
+    presenta();
+    return {a, framebuffer()};
+  }
   tablero();
   Framebuffer a = framebuffer();
   Framebuffer b = a;
@@ -46,7 +55,8 @@ std::pair<Framebuffer, Framebuffer> frame_pair(Change change) {
 
 // What the drawing calls would have marked as changed between the two.
 ScreenRect changed_by(Change change) {
-  if (change == Change::kWholeFrame || change == Change::kRedrawnAsItWas) return kWholeScreen;
+  if (change == Change::kWholeFrame || change == Change::kRedrawnAsItWas || change == Change::kMenuToCredits)
+    return kWholeScreen;
   if (change == Change::kOneDisc)
     return {hole_x(0) - kPieceRadius, hole_y(0) - kPieceRadius, hole_x(0) + kPieceRadius + 1,
             hole_y(0) + kPieceRadius + 1};
@@ -91,11 +101,14 @@ BENCHMARK_CAPTURE(BM_Present, whole_frame, Change::kWholeFrame)->Arg(1)->Arg(2)-
 BENCHMARK_CAPTURE(BM_Present, one_disc, Change::kOneDisc)->Arg(1)->Arg(2)->Arg(0)->ArgName("scale");
 BENCHMARK_CAPTURE(BM_Present, nothing_changed, Change::kNothing)->Arg(1)->ArgName("scale");
 BENCHMARK_CAPTURE(BM_Present, redrawn_as_it_was, Change::kRedrawnAsItWas)->Arg(1)->Arg(2)->Arg(0)->ArgName("scale");
+BENCHMARK_CAPTURE(BM_Present, menu_to_credits, Change::kMenuToCredits)->Arg(1)->Arg(2)->Arg(0)->ArgName("scale");
 
 // The colours of a full-screen picture at a fractional scale, `width`
-// pixels wide (1440: a 1920x1080 screen; 2880: a 3840x2160 one), for what
-// changed: the mixing a full-screen present adds, before the pixels are
-// stored.
+// pixels wide (1440: a 1920x1080 screen; 2880: a 3840x2160 one; 1024: a
+// 1366x768 one, the pixel under each output pixel's middle; 2132: a scale
+// of 3.33 too uneven for the tables the usual scales keep; 520: a
+// reduction), for what changed: the mixing a full-screen present adds,
+// before the pixels are stored.
 void BM_SharpScale(benchmark::State& state, Change change) {
   const int width = static_cast<int>(state.range(0));
   const PictureFit fit = fit_picture(width, width * 3 / 4, ScaleRule::largest);
@@ -118,7 +131,13 @@ void BM_SharpScale(benchmark::State& state, Change change) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK_CAPTURE(BM_SharpScale, whole_frame, Change::kWholeFrame)->Arg(1440)->Arg(2880)->ArgName("width");
+BENCHMARK_CAPTURE(BM_SharpScale, whole_frame, Change::kWholeFrame)
+    ->Arg(1440)
+    ->Arg(2880)
+    ->Arg(1024)
+    ->Arg(2132)
+    ->Arg(520)
+    ->ArgName("width");
 BENCHMARK_CAPTURE(BM_SharpScale, one_disc, Change::kOneDisc)->Arg(1440)->Arg(2880)->ArgName("width");
 
 }  // namespace

@@ -260,13 +260,21 @@ function timeThinking() {
           if (ms > 0) skipped += ms;
           return page.wait(ms > 0 ? 0 : ms).then(() => { resumed = realNow(); });
         },
-        show(heap, address, x, y, w, h) {
-          const at = address + ((y + (h >> 1)) * 640 + x + (w >> 1)) * 4;
+        show(heap, address, boxes, first, count) {
+          // The middle of the boxes' bounds: a piece's drawing is one box.
+          let [x0, y0, x1, y1] = [640, 480, 0, 0];
+          for (let k = first; k < first + 4 * count; k += 4) {
+            x0 = Math.min(x0, boxes[k]);
+            y0 = Math.min(y0, boxes[k + 1]);
+            x1 = Math.max(x1, boxes[k] + boxes[k + 2]);
+            y1 = Math.max(y1, boxes[k + 1] + boxes[k + 3]);
+          }
+          const at = address + ((((y0 + y1) >> 1) * 640) + ((x0 + x1) >> 1)) * 4;
           const [r, g, b] = [heap[at], heap[at + 1], heap[at + 2]];
           const colour = r === 255 && g === 255 && b === 255 ? 'white' : r === 0 && g === 0 && b === 170 ? 'blue' : '';
           if (colour === 'blue' && last === 'white') window.thinking.push(realNow() - resumed);
           last = colour;
-          return page.show(heap, address, x, y, w, h);
+          return page.show(heap, address, boxes, first, count);
         },
       });
       return create(options);

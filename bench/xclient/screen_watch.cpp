@@ -6,6 +6,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
+
 namespace trivola::bench {
 
 namespace {
@@ -154,10 +156,20 @@ bool ScreenWatch::shows(const Rect& area, const Picture& expected) {
 
 std::optional<Clock::time_point> ScreenWatch::wait_for(const Rect& area, const Picture& expected,
                                                      Clock::time_point deadline) {
+  // Long enough for the rest of one frame's rectangles, which the server
+  // sends within microseconds of each other; the times are those they
+  // arrived at, so waiting adds nothing to them.
+  constexpr auto kSameFrame = std::chrono::milliseconds(1);
   while (auto e = next(deadline)) {
     if (e->kind != ScreenEvent::kDamage || !e->area.intersects(area)) continue;
-    if (!shows(area, expected)) continue;
+    // Read back only once the frame's rectangles have stopped coming: the
+    // server serves the read-back, a whole screen's copy, between the
+    // program's rectangles, and those that came after it would take its
+    // end as their time.
     Clock::time_point at = e->at;
+    while (auto more = next(std::min(deadline, Clock::now() + kSameFrame)))
+      if (more->kind == ScreenEvent::kDamage && more->area.intersects(area)) at = more->at;
+    if (!shows(area, expected)) continue;
     for (const ScreenEvent& later : queue_)
       if (later.kind == ScreenEvent::kDamage && later.area.intersects(area)) at = later.at;
     return at;

@@ -57,9 +57,11 @@ class ScreenWatch {
   // Whether `area` of the screen shows exactly `expected` now.
   bool shows(const Rect& area, const Picture& expected);
   // Waits until `area` shows `expected`, checking after every change that
-  // touches it; the time of the change that completed it, or nullopt at
-  // the deadline. Changes that arrived while the screen was being read
-  // back count as possibly the completing one (the later time is taken).
+  // touches it once no more have come for a moment (a frame may come as
+  // several rectangles); the time of the change that completed it, or
+  // nullopt at the deadline. Changes that arrived while the screen was
+  // being read back count as possibly the completing one (the later time
+  // is taken).
   std::optional<Clock::time_point> wait_for(const Rect& area, const Picture& expected, Clock::time_point deadline);
 
   // Gives the window the keyboard and puts the pointer over it.

@@ -1,6 +1,9 @@
 #include "platform/presentation/sharp_scaler.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "platform/presentation/colour_mixing.h"
 
 namespace trivola {
 
@@ -85,13 +88,112 @@ SharpScaler::Axis SharpScaler::make_axis(int source, int shown) {
   return axis;
 }
 
+namespace {
+
+// Every pair of colours, the first in the high four bits of the pair's
+// number: what two picture rows' colours mix from.
+struct ColourPairs {
+  std::uint32_t above[256], below[256];
+  ColourPairs() {
+    for (int i = 0; i < 256; ++i) {
+      above[i] = kVgaPalette[static_cast<std::size_t>(i >> 4)];
+      below[i] = kVgaPalette[static_cast<std::size_t>(i & 15)];
+    }
+  }
+};
+
+const ColourPairs& colour_pairs() {
+  static const ColourPairs pairs;
+  return pairs;
+}
+
+// Tables of colours made once for a fit: up to this many bytes of each
+// kind (blocks, mixed pairs), which the usual fits need a fraction of.
+constexpr std::size_t kLargestTable = 64 * 1024;
+
+}  // namespace
+
 SharpScaler::SharpScaler(const PictureFit& fit)
     : fit_(fit), columns_(make_axis(kScreenWidth, fit.width)), rows_(make_axis(kScreenHeight, fit.height)) {
   enlarged_ = fit.width >= kScreenWidth && fit.height >= kScreenHeight;
-  if (enlarged_) {
-    column_.reserve(static_cast<std::size_t>(fit.width));
-    for (int x = 0; x < fit.width; ++x) column_.push_back(columns_.taps[static_cast<std::size_t>(columns_.first[static_cast<std::size_t>(x)])]);
+  if (!enlarged_) return;
+  pick_.reserve(static_cast<std::size_t>(fit.width));
+  edge_share_.assign(4 * static_cast<std::size_t>(kScreenWidth), 256);
+  for (int x = 0; x < fit.width; ++x) {
+    const Tap& tap = columns_.taps[static_cast<std::size_t>(columns_.first[static_cast<std::size_t>(x)])];
+    if (tap.weight == 256) {
+      pick_.push_back(tap.index);
+      continue;
+    }
+    // The one output pixel that straddles the edge after picture column
+    // tap.index: at scale 1 and up an output pixel is narrower than a
+    // picture pixel, so no edge is straddled twice.
+    has_edges_ = true;
+    pick_.push_back(static_cast<std::uint16_t>(kScreenWidth + tap.index));
+    std::fill_n(edge_share_.begin() + 4 * static_cast<std::ptrdiff_t>(tap.index), 4, tap.weight);
   }
+  plan_blocks();
+  // The rows that mix two picture rows share a few weights at the usual
+  // fits (three at 1440 x 1080): each weight's 256 pairs mixed once.
+  pairs_at_.assign(257, -1);
+  for (int y = 0; y < fit.height; ++y) {
+    const int first = rows_.first[static_cast<std::size_t>(y)];
+    if (rows_.first[static_cast<std::size_t>(y) + 1] - first != 2) continue;
+    const std::uint16_t weight = rows_.taps[static_cast<std::size_t>(first)].weight;
+    if (pairs_at_[weight] >= 0 || (row_pairs_.size() + 256) * sizeof(std::uint32_t) > kLargestTable) continue;
+    pairs_at_[weight] = static_cast<int>(row_pairs_.size());
+    row_pairs_.resize(row_pairs_.size() + 256);
+    mix_colours(colour_pairs().above, colour_pairs().below, weight, 256, row_pairs_.data() + pairs_at_[weight]);
+  }
+}
+
+void SharpScaler::plan_blocks() {
+  // Each picture column's output pixels, in order: `full` of its own
+  // colour, then the edge if it is straddled, with the column's share.
+  struct Kind {
+    int full;
+    int share;
+    bool operator==(const Kind&) const = default;
+  };
+  std::vector<Kind> kinds;
+  std::vector<std::uint32_t> kind_of(kScreenWidth), start(kScreenWidth + 1, 0);
+  int x = 0, longest = 0;
+  for (int i = 0; i < kScreenWidth; ++i) {
+    start[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(x);
+    Kind kind{0, 256};
+    while (x < fit_.width && pick_[static_cast<std::size_t>(x)] == i) ++kind.full, ++x;
+    if (x < fit_.width && pick_[static_cast<std::size_t>(x)] == kScreenWidth + i) {
+      kind.share = edge_share_[4 * static_cast<std::size_t>(i)];
+      ++x;
+    }
+    // A picture column without a pixel of its own: the columns are not
+    // blocks (not from scale 1 up, where every column shows).
+    if (kind.full == 0) return;
+    longest = std::max(longest, kind.full + (kind.share < 256 ? 1 : 0));
+    const auto found = std::find(kinds.begin(), kinds.end(), kind);
+    kind_of[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(found - kinds.begin());
+    if (found == kinds.end()) kinds.push_back(kind);
+  }
+  start[kScreenWidth] = static_cast<std::uint32_t>(x);
+  const int block = longest <= 4 ? 4 : longest <= 8 ? 8 : 0;
+  // A few kinds at the usual fits (four at 1440 x 1080, two at 2880 x
+  // 2160: 16 KiB); an uneven scale may have a hundred, too many to keep.
+  const std::size_t colours = kinds.size() * 256 * static_cast<std::size_t>(block);
+  if (block == 0 || x != fit_.width || colours * sizeof(std::uint32_t) > kLargestTable) return;
+  block_ = block;
+  blocks_.resize(colours);
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+    for (int pair = 0; pair < 256; ++pair) {
+      std::uint32_t* b = blocks_.data() + (k * 256 + static_cast<std::size_t>(pair)) * static_cast<std::size_t>(block);
+      const std::uint32_t own = kVgaPalette[static_cast<std::size_t>(pair >> 4)];
+      std::fill_n(b, block, own);
+      if (kinds[k].share < 256) {
+        const std::uint32_t next = kVgaPalette[static_cast<std::size_t>(pair & 15)];
+        mix_colours(&own, &next, static_cast<std::uint16_t>(kinds[k].share), 1, b + kinds[k].full);
+      }
+    }
+  for (const std::uint32_t kind : kind_of) block_table_.push_back(kind * 256 * static_cast<std::uint32_t>(block));
+  block_start_ = start;
 }
 
 bool SharpScaler::repeats_row_above(int y) const {
@@ -107,52 +209,86 @@ bool SharpScaler::repeats_row_above(int y) const {
   return true;
 }
 
-namespace {
-
-// `a` with `weight` 256ths, `b` with the rest, channel by channel: red and
-// blue in one word, green in another.
-inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
-  const std::uint32_t rest = 256 - weight;
-  const std::uint32_t rb = (((a & 0xFF00FF) * weight + (b & 0xFF00FF) * rest + 0x800080) >> 8) & 0xFF00FF;
-  const std::uint32_t g = (((a & 0xFF00) * weight + (b & 0xFF00) * rest + 0x8000) >> 8) & 0xFF00;
-  return rb | g;
-}
-
-}  // namespace
-
 void SharpScaler::row(const Framebuffer& picture, int y, int x0, int x1, std::uint32_t* out) const {
   if (!enlarged_) {
     mixed_row(picture, y, x0, x1, out);
     return;
   }
   if (x0 >= x1) return;
-  // Down first: the colours of the picture columns this row needs, mixed
-  // from its one or two picture rows; then along, between neighbours.
   const Tap* ry = rows_.taps.data() + rows_.first[static_cast<std::size_t>(y)];
   const bool two_rows = rows_.first[static_cast<std::size_t>(y) + 1] - rows_.first[static_cast<std::size_t>(y)] == 2;
-  const int first = column_[static_cast<std::size_t>(x0)].index;
-  const int last = std::min(kScreenWidth - 1, column_[static_cast<std::size_t>(x1 - 1)].index + 1);
-  std::uint32_t line[kScreenWidth];
   const std::uint8_t* top = picture.data() + static_cast<std::size_t>(ry[0].index) * kScreenWidth;
+  if (!two_rows && block_ == 4) return row_of_blocks<4>(top, x0, x1, out);
+  if (!two_rows && block_ == 8) return row_of_blocks<8>(top, x0, x1, out);
+  // shown[i]: picture column i's colour in this row, mixed down from its
+  // one or two picture rows; shown[kScreenWidth + i]: that mixed along
+  // with column i + 1's, at the edge between them. Down first, then along.
+  const int first = pick_[static_cast<std::size_t>(x0)] % kScreenWidth;
+  const int last = std::min(kScreenWidth - 1, pick_[static_cast<std::size_t>(x1 - 1)] % kScreenWidth + 1);
+  std::uint32_t shown[2 * kScreenWidth];
+  std::uint32_t* line = shown;
   if (!two_rows) {
     for (int i = first; i <= last; ++i) line[i] = kVgaPalette[top[i] & 15];
   } else {
     const std::uint8_t* bottom = picture.data() + static_cast<std::size_t>(ry[1].index) * kScreenWidth;
-    const std::uint32_t weight = ry[0].weight;
-    if (last - first < 256) {
-      for (int i = first; i <= last; ++i) line[i] = mix(kVgaPalette[top[i] & 15], kVgaPalette[bottom[i] & 15], weight);
+    const std::uint16_t weight = ry[0].weight;
+    const int kept = pairs_at_[weight];
+    if (kept < 0 && last - first < 256) {
+      std::uint32_t above[kScreenWidth], below[kScreenWidth];
+      for (int i = first; i <= last; ++i) {
+        above[i] = kVgaPalette[top[i] & 15];
+        below[i] = kVgaPalette[bottom[i] & 15];
+      }
+      mix_colours(above + first, below + first, weight, last - first + 1, line + first);
     } else {
-      // Sixteen colours above, sixteen below: on a long row, every pair
-      // mixed once.
-      std::uint32_t pairs[256];
-      for (int i = 0; i < 256; ++i)
-        pairs[i] = mix(kVgaPalette[static_cast<std::size_t>(i >> 4)], kVgaPalette[static_cast<std::size_t>(i & 15)], weight);
-      for (int i = first; i <= last; ++i) line[i] = pairs[((top[i] & 15) << 4) | (bottom[i] & 15)];
+      // Sixteen colours above, sixteen below: every pair mixed once, at
+      // the start for the usual fits, else here for a long row.
+      std::uint32_t made[256];
+      const std::uint32_t* pairs = made;
+      if (kept >= 0)
+        pairs = row_pairs_.data() + kept;
+      else
+        mix_colours(colour_pairs().above, colour_pairs().below, weight, 256, made);
+      std::uint8_t pair[kScreenWidth];
+      pair_colours(top + first, bottom + first, last - first + 1, pair + first);
+      for (int i = first; i <= last; ++i) line[i] = pairs[pair[i]];
     }
   }
-  const Tap* c = column_.data() + x0;
-  for (int x = x0; x < x1; ++x, ++c)
-    *out++ = c->weight == 256 ? line[c->index] : mix(line[c->index], line[c->index + 1], c->weight);
+  if (has_edges_ && last > first) {
+    const std::uint16_t* shares = edge_share_.data() + 4 * static_cast<std::ptrdiff_t>(first);
+    mix_colours(line + first, line + first + 1, last - first, shown + kScreenWidth + first, [shares](int j) { return shares[j]; });
+  }
+  const std::uint16_t* pick = pick_.data() + x0;
+  for (int x = x0; x < x1; ++x) *out++ = shown[*pick++];
+}
+
+template <int kBlock>
+void SharpScaler::row_of_blocks(const std::uint8_t* line, int x0, int x1, std::uint32_t* out) const {
+  const int first = pick_[static_cast<std::size_t>(x0)] % kScreenWidth;
+  const int last = pick_[static_cast<std::size_t>(x1 - 1)] % kScreenWidth;
+  const std::uint32_t* blocks = blocks_.data();
+  const std::uint32_t* start = block_start_.data();
+  // Each column's colour and the next one's (none after the last), and so
+  // where its block is.
+  std::uint8_t pair[kScreenWidth];
+  pair_colours(line + first, line + first + 1, last - first, pair + first);
+  pair[last] = static_cast<std::uint8_t>(((line[last] & 15) << 4) | (last + 1 < kScreenWidth ? line[last + 1] & 15 : 0));
+  std::uint32_t block[kScreenWidth];
+  const std::uint32_t* table = block_table_.data();
+  in_sixteens(last - first + 1, [&, at = first](int j) { block[at + j] = table[at + j] + pair[at + j] * static_cast<std::uint32_t>(kBlock); });
+  // Pixel by pixel where a block begins before x0 or would end past x1.
+  const auto part = [&](int i) {
+    const int from = std::max(x0, static_cast<int>(start[i]));
+    const int to = std::min(x1, static_cast<int>(start[i + 1]));
+    for (int x = from; x < to; ++x) out[x - x0] = blocks[block[i] + static_cast<std::uint32_t>(x) - start[i]];
+  };
+  int i = first;
+  if (static_cast<int>(start[i]) < x0) part(i++);
+  int whole = last + 1;
+  while (whole > i && static_cast<int>(start[whole - 1]) + kBlock > x1) --whole;
+  // Whole blocks, each over the last one's spare end.
+  for (; i < whole; ++i) std::memcpy(out + (start[i] - static_cast<std::uint32_t>(x0)), blocks + block[i], sizeof(std::uint32_t) * kBlock);
+  for (; i <= last; ++i) part(i);
 }
 
 // Any fit, a reduction too, where an output pixel may cover many picture pixels.

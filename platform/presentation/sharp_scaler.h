@@ -87,15 +87,41 @@ class SharpScaler {
     std::vector<Tap> taps;
   };
   static Axis make_axis(int source, int shown);
+  void plan_blocks();
+  template <int kBlock>
+  void row_of_blocks(const std::uint8_t* line, int x0, int x1, std::uint32_t* out) const;
   void mixed_row(const Framebuffer& picture, int y, int x0, int x1, std::uint32_t* out) const;
 
   PictureFit fit_;
   Axis columns_;
   Axis rows_;
   // From scale 1 up each output pixel covers one picture pixel or two
-  // neighbours along each axis: the column's first one, and its share.
+  // neighbours along each axis, so a row is made of the colours of its
+  // picture columns and of the edges between them, each worked out once:
+  // output pixel x shows the one pick_[x] names, picture column i's own
+  // colour (i) or the mix on the edge to its right (kScreenWidth + i).
   bool enlarged_ = false;
-  std::vector<Tap> column_;
+  bool has_edges_ = false;  // some output pixel straddles two picture columns
+  std::vector<std::uint16_t> pick_;
+  // Picture column i's share of the output pixel on its right edge, in
+  // 256ths, once for each byte of its colour (256: no pixel straddles it).
+  std::vector<std::uint16_t> edge_share_;
+  // In a row that comes from one picture row, picture column i's output
+  // pixels (its own colour, then the edge to its right if one is
+  // straddled) depend only on its colour and the next column's: they are
+  // made once for each pair of colours and each kind of column (how many
+  // pixels, what share at the edge), block_ colours a block, and copied.
+  // block_ is 0 where the kinds would need too large a table. Column i's
+  // kind's first block is at blocks_[block_table_[i]], its first output
+  // pixel block_start_[i] (and block_start_[kScreenWidth] is the width).
+  int block_ = 0;
+  std::vector<std::uint32_t> blocks_;
+  std::vector<std::uint32_t> block_table_, block_start_;
+  // A row mixing two picture rows with the upper one's share w finds every
+  // pair of colours mixed at row_pairs_[pairs_at_[w] ...] (-1: mixed when
+  // needed, for fits with too many shares to keep).
+  std::vector<int> pairs_at_;
+  std::vector<std::uint32_t> row_pairs_;
 };
 
 }  // namespace trivola

@@ -1,5 +1,7 @@
 #include "support/xvfb_session.h"
 
+#include "platform/presentation/sharp_scaler.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -67,6 +69,20 @@ bool shows(const WindowImage& image, const Framebuffer& expected, int y0, int y1
 }
 
 }  // namespace
+
+WindowImage full_screen_picture(const Framebuffer& screen, int width, int height) {
+  const PictureFit fit = fit_picture(width, height, ScaleRule::largest);
+  WindowImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  const SharpScaler scaler(fit);
+  for (int y = 0; y < fit.height; ++y)
+    scaler.row(screen, y, 0, fit.width,
+               image.pixels.data() + static_cast<std::size_t>(fit.y + y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(fit.x));
+  return image;
+}
 
 bool shows_screen(const WindowImage& image, const Framebuffer& expected, std::string* why) {
   return shows(image, expected, 0, kScreenHeight, true, why);

@@ -44,6 +44,10 @@ bool shows_screen(const WindowImage& image, const Framebuffer& expected, std::st
 // The same for the picture's rows y0 to y1 - 1 only.
 bool shows_rows(const WindowImage& image, const Framebuffer& expected, int y0, int y1, std::string* why = nullptr);
 
+// The screen as it must look, w x h pixels, with `screen` shown full
+// screen: the picture scaled by the platform's rule, centred, in black.
+WindowImage full_screen_picture(const Framebuffer& screen, int width, int height);
+
 using WindowId = unsigned long;
 
 class XvfbSession {

@@ -110,21 +110,6 @@ class XView {
 
 #endif
 
-// The screen as it must look with `screen` shown full screen: the headless
-// picture scaled by the platform's rule, centred, in black.
-WindowImage full_screen_picture(const Framebuffer& screen) {
-  const PictureFit fit = fit_picture(kScreenW, kScreenH, ScaleRule::largest);
-  WindowImage image;
-  image.width = kScreenW;
-  image.height = kScreenH;
-  image.pixels.assign(static_cast<std::size_t>(kScreenW) * kScreenH, 0);
-  const SharpScaler scaler(fit);
-  for (int y = 0; y < fit.height; ++y)
-    scaler.row(screen, y, 0, fit.width,
-               image.pixels.data() + static_cast<std::size_t>(fit.y + y) * kScreenW + static_cast<std::size_t>(fit.x));
-  return image;
-}
-
 // Where the middle of picture pixel (px, py) is on the full screen, worked
 // out from the scale alone: 1440 x 1080 pixels, centred.
 std::pair<int, int> on_full_screen(double px, double py) {
@@ -178,7 +163,7 @@ bool shows_full_screen_by_rule(const WindowImage& got, const Framebuffer& screen
 bool shows_full_screen(const WindowImage& got, const Framebuffer& screen, std::string* why) {
   if (!shows_full_screen_by_rule(got, screen, why)) return false;
   char buf[200];
-  const WindowImage want = full_screen_picture(screen);
+  const WindowImage want = full_screen_picture(screen, kScreenW, kScreenH);
   for (int y = 0; y < kScreenH; ++y)
     for (int x = 0; x < kScreenW; ++x)
       if (got.at(x, y) != want.at(x, y)) {
@@ -196,13 +181,16 @@ void PrintTo(Manager m, std::ostream* os) { *os << manager_name(m); }
 
 class WindowFullscreen : public ::testing::TestWithParam<Manager> {
  protected:
+  // The screen's bits per pixel.
+  virtual int depth() const { return 24; }
+
   void SetUp() override {
     TRIVOLA_REQUIRE_XVFB();
 #if !TRIVOLA_TEST_XLIB
     GTEST_SKIP() << "built without the X11 client library";
 #else
     std::string error;
-    ASSERT_TRUE(x_.start(error, kScreenW, kScreenH)) << error;
+    ASSERT_TRUE(x_.start(error, kScreenW, kScreenH, depth())) << error;
     view_.emplace(x_.display());
     ASSERT_TRUE(view_->ok());
     if (GetParam() == Manager::evilwm) {
@@ -420,7 +408,29 @@ TEST(WindowFullscreenRenderer, AltEnterShowsThePictureAtTheLargestSharpScale) {
   }
 }
 
+// On a deep-colour screen the frames go through SDL's renderer, whose
+// output must already have the screen's size when the first frame is drawn:
+// the menu of a program started full screen shows in place at once, with
+// nothing typed to draw it again.
+class WindowFullscreenDeepColour : public WindowFullscreen {
+ protected:
+  int depth() const override { return 30; }
+};
+
+TEST_P(WindowFullscreenDeepColour, StartedFullScreenTheFirstMenuShowsInPlace) {
+  const auto menu = headless_screen(TRIVOLA_EXE, "");
+  ASSERT_TRUE(menu);
+  ASSERT_NE(open({"--fullscreen"}), 0u);
+  std::string why = "no picture of the screen";
+  const auto image = x_.wait_for_image(
+      view_->root(), [&](const WindowImage& im) { return shows_full_screen_by_rule(im, *menu, &why); }, 10s);
+  EXPECT_TRUE(image && shows_full_screen_by_rule(*image, *menu, &why)) << why;
+}
+
 #endif
+
+INSTANTIATE_TEST_SUITE_P(Managers, WindowFullscreenDeepColour, ::testing::Values(Manager::none, Manager::evilwm),
+                         [](const ::testing::TestParamInfo<Manager>& info) { return manager_name(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Managers, WindowFullscreen, ::testing::Values(Manager::none, Manager::evilwm),
                          [](const ::testing::TestParamInfo<Manager>& info) { return manager_name(info.param); });

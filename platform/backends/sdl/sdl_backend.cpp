@@ -15,6 +15,8 @@
 #include "platform/backends/sdl/sdl_x11.h"
 #include "platform/files/standard_streams.h"
 #include "platform/pointer.h"
+#include "platform/presentation/changed_groups.h"
+#include "platform/presentation/changed_rows.h"
 #include "platform/presentation/palette_scaler.h"
 #include "platform/presentation/sharp_scaler.h"
 #include "platform/presentation/shown_changes.h"
@@ -112,8 +114,19 @@ class SdlBackend final : public Backend {
   void draw(ScreenRect box, bool whole);
   void draw_to_surface(ScreenRect box, bool whole);
   void draw_with_renderer(ScreenRect box, bool whole);
-  // The part of `box` that the surface, drawn at `fit`, does not show yet.
-  ScreenRect unshown_part(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box);
+  // Each row's span of `box` that the surface, drawn at `fit`, does not
+  // show yet, into changed_rows_; false where the surface cannot tell (no
+  // output pixel sure to show a picture pixel's own colour).
+  bool find_unshown_rows(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box);
+  // Paints what changed_rows_ holds; the rectangles of the surface to send.
+  int paint_changed_rows(SDL_Surface* surface, const PictureFit& fit, std::array<SDL_Rect, ChangedRows::kMaxRectangles>& sent);
+  // Mixes again, of output rows shown.y0 .. shown.y1 - 1 at a fractional
+  // fit, the pixels that show a picture pixel changed_rows_ holds.
+  void paint_mixed_rows(std::uint8_t* pixels, int pitch, const SDL_PixelFormat* format, const PictureFit& fit,
+                        const ScreenRect& shown);
+  // Output pixels x0 .. x1 - 1 of output row y, mixed by scaler_, written
+  // at dst in `format`.
+  void mix_row(std::uint8_t* dst, const SDL_PixelFormat* format, int y, int x0, int x1);
   // Writes `box` of the frame at `fit` into `pixels` of `format`, `pitch`
   // bytes a row, which hold the part `target` of the drawing (its first
   // byte is the target's top-left pixel). Returns the part written.
@@ -147,9 +160,12 @@ class SdlBackend final : public Backend {
   int drawn_h_ = 0;
   Uint32 colors_format_id_ = 0;
   PixelColors colors_{};
+  PixelPairs pairs_{};
   // Mixes colours at fractional scales, for the fit it was made for.
   std::optional<SharpScaler> scaler_;
   std::vector<std::uint32_t> mixed_row_;
+  // What of the last frame differs from the surface, row by row.
+  ChangedRows changed_rows_;
 
   // Full screen done by the program itself, there being no window manager
   // to do it; and where the window was before full screen, to put it back.
@@ -272,6 +288,7 @@ void SdlBackend::update_colors(const SDL_PixelFormat* format) {
     colors_[static_cast<std::size_t>(i)] =
         SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
   }
+  pairs_ = pixel_pairs(colors_);
   colors_format_id_ = format->format;
 }
 
@@ -316,11 +333,6 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
     }
   } else {
     if (!scaler_ || scaler_->fit().width != fit.width || scaler_->fit().height != fit.height) scaler_.emplace(fit);
-    mixed_row_.resize(static_cast<std::size_t>(fit.width));
-    // Eight bits a channel (nearly every window): the mixed colour is the
-    // pixel value but for its place in the word.
-    const bool direct = bytes == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
-    const bool straight = direct && format->Rshift == 16 && format->Gshift == 8 && format->Bshift == 0;
     const std::size_t row_bytes = static_cast<std::size_t>((shown.x1 - shown.x0) * bytes);
     for (int y = shown.y0; y < shown.y1; ++y) {
       std::uint8_t* dst = at(fit.x + shown.x0, fit.y + y);
@@ -328,72 +340,148 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
         std::memcpy(dst, dst - pitch, row_bytes);
         continue;
       }
-      if (straight) {
-        // The surface's own layout: the scaler writes into it.
-        auto* out = reinterpret_cast<std::uint32_t*>(dst);
-        scaler_->row(*frame_, y, shown.x0, shown.x1, out);
-        if (format->Amask != 0)
-          for (int i = 0; i < shown.x1 - shown.x0; ++i) out[i] |= format->Amask;
-        continue;
-      }
-      scaler_->row(*frame_, y, shown.x0, shown.x1, mixed_row_.data());
-      for (int i = 0; i < shown.x1 - shown.x0; ++i, dst += bytes) {
-        const std::uint32_t rgb = mixed_row_[static_cast<std::size_t>(i)];
-        const auto r = static_cast<Uint8>(rgb >> 16), g = static_cast<Uint8>(rgb >> 8), b = static_cast<Uint8>(rgb);
-        const std::uint32_t value =
-            direct ? (static_cast<std::uint32_t>(r) << format->Rshift) | (static_cast<std::uint32_t>(g) << format->Gshift) |
-                         (static_cast<std::uint32_t>(b) << format->Bshift) | format->Amask
-                   : SDL_MapRGB(format, r, g, b);
-        store_pixel(dst, value, bytes);
-      }
+      mix_row(dst, format, y, shown.x0, shown.x1);
     }
   }
   return whole ? target : changed_part(fit, 0, 0, box, false);
 }
 
-ScreenRect SdlBackend::unshown_part(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box) {
+bool SdlBackend::find_unshown_rows(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box) {
   // The output pixel that shows a picture pixel's own colour: any at a
   // whole-number scale; at a sharp fractional one from 2 up, the one under
   // the picture pixel's middle, which lies wholly inside it. Between 1 and
-  // 2, and below 1, no output pixel is sure to: the box is drawn as it is.
-  if (!fit.whole() && fit.enlarge < 2) return box;
+  // 2, and below 1, no output pixel is sure to.
+  if (!fit.whole() && fit.enlarge < 2) return false;
   update_colors(surface->format);
   const int bytes = surface->format->BytesPerPixel;
   const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+  const std::ptrdiff_t pitch = surface->pitch;
+  const PixelColors colors = colors_;
   if (fit.whole() && bytes == 4) {
-    // The common window: each picture pixel a square of 32-bit pixels.
+    // The common window: each picture pixel a square of 32-bit pixels,
+    // compared eight at a time.
     const int scale = fit.enlarge;
-    const PixelColors& colors = colors_;
-    const std::ptrdiff_t pitch = surface->pitch;
     const std::uint8_t* const corner = pixels + static_cast<std::ptrdiff_t>(fit.y) * pitch + static_cast<std::ptrdiff_t>(fit.x) * 4;
-    return trivola::unshown_part(*frame_, box, [&](int x, int y, std::uint8_t index) {
-      std::uint32_t have;
-      std::memcpy(&have, corner + static_cast<std::ptrdiff_t>(y) * scale * pitch + static_cast<std::ptrdiff_t>(x) * scale * 4, 4);
-      return have == colors[index & 15];
-    });
+    changed_rows_.clear();
+    for (int y = box.y0; y < box.y1; ++y) {
+      const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth;
+      const std::uint8_t* row = corner + static_cast<std::ptrdiff_t>(y) * scale * pitch;
+      const auto [first, end] = scale == 1 ? changed_groups<1>(src, row, box.x0, box.x1, colors, pairs_)
+                                           : changed_groups<0>(src, row, box.x0, box.x1, colors, pairs_, scale);
+      if (first < end) changed_rows_.add(y, first, end);
+    }
+    return true;
   }
+  // The output pixel under each picture pixel's middle: its column here,
+  // its row once a row.
   const long long w = fit.width, h = fit.height;
   std::array<std::ptrdiff_t, kScreenWidth> column{};
   for (int x = box.x0; x < box.x1; ++x)
     column[static_cast<std::size_t>(x)] = static_cast<std::ptrdiff_t>(fit.x + (2 * x + 1) * w / (2 * kScreenWidth)) * bytes;
-  int row_y = -1;
-  const std::uint8_t* row = nullptr;
-  return trivola::unshown_part(*frame_, box, [&](int x, int y, std::uint8_t index) {
-    if (y != row_y) {
-      row_y = y;
-      row = pixels + static_cast<std::ptrdiff_t>(fit.y + (2 * y + 1) * h / (2 * kScreenHeight)) * surface->pitch;
+  auto middle_row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(fit.y + (2 * y + 1) * h / (2 * kScreenHeight)) * pitch; };
+  if (bytes == 4) {
+    trivola::unshown_rows(*frame_, box, [&](int y) {
+      return [row = middle_row(y), &column, &colors](int x, int, std::uint8_t index) {
+        std::uint32_t have;
+        std::memcpy(&have, row + column[static_cast<std::size_t>(x)], 4);
+        return have == colors[index & 15];
+      };
+    }, changed_rows_);
+    return true;
+  }
+  trivola::unshown_rows(*frame_, box, [&](int y) {
+    return [row = middle_row(y), &column, &colors](int x, int, std::uint8_t index) {
+      std::uint16_t have;
+      std::memcpy(&have, row + column[static_cast<std::size_t>(x)], 2);
+      return have == static_cast<std::uint16_t>(colors[index & 15]);
+    };
+  }, changed_rows_);
+  return true;
+}
+
+int SdlBackend::paint_changed_rows(SDL_Surface* surface, const PictureFit& fit,
+                                   std::array<SDL_Rect, ChangedRows::kMaxRectangles>& sent) {
+  std::array<ScreenRect, ChangedRows::kMaxRectangles> rects;
+  const int count = changed_rows_.rectangles(rects);
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  const SDL_Rect target{0, 0, surface->w, surface->h};
+  for (int i = 0; i < count; ++i) {
+    const ScreenRect& r = rects[static_cast<std::size_t>(i)];
+    if (fit.whole()) {
+      // Only each row's own span: squares of output pixels need no
+      // neighbours' colours.
+      for (int y = r.y0; y < r.y1; ++y)
+        if (changed_rows_.first(y) < changed_rows_.end(y))
+          paint(pixels, surface->pitch, surface->format, target, fit,
+                ScreenRect{changed_rows_.first(y), y, changed_rows_.end(y), y + 1}, false);
+    } else {
+      paint_mixed_rows(pixels, surface->pitch, surface->format, fit, shown_box(fit, r));
     }
-    const std::uint8_t* at = row + column[static_cast<std::size_t>(x)];
-    const std::uint32_t want = colors_[index & 15];
-    if (bytes == 4) {
-      std::uint32_t have;
-      std::memcpy(&have, at, 4);
-      return have == want;
+    sent[static_cast<std::size_t>(i)] = changed_part(fit, 0, 0, r, false);
+  }
+  return count;
+}
+
+void SdlBackend::paint_mixed_rows(std::uint8_t* pixels, int pitch, const SDL_PixelFormat* format, const PictureFit& fit,
+                                  const ScreenRect& shown) {
+  if (!scaler_ || scaler_->fit().width != fit.width || scaler_->fit().height != fit.height) scaler_.emplace(fit);
+  const long long h = fit.height;
+  int above_x0 = 0, above_x1 = 0;  // what of the row above was mixed
+  for (int y = shown.y0; y < shown.y1; ++y) {
+    // Every output pixel of this row that shows anything of a changed
+    // picture pixel: the changed spans of the picture rows it covers,
+    // through shown_box, which takes in the pixels that mix them with
+    // their neighbours. Any other pixel of the row mixes unchanged ones.
+    const int first_row = static_cast<int>(y * kScreenHeight / h);
+    const int last_row = std::min<int>(kScreenHeight - 1, static_cast<int>(((y + 1) * kScreenHeight - 1) / h));
+    int x0 = kScreenWidth, x1 = 0;
+    for (int py = first_row; py <= last_row; ++py)
+      if (changed_rows_.first(py) < changed_rows_.end(py)) {
+        x0 = std::min(x0, changed_rows_.first(py));
+        x1 = std::max(x1, changed_rows_.end(py));
+      }
+    if (x0 >= x1) {
+      above_x0 = above_x1 = 0;
+      continue;
     }
-    std::uint16_t have;
-    std::memcpy(&have, at, 2);
-    return have == static_cast<std::uint16_t>(want);
-  });
+    const ScreenRect part = shown_box(fit, ScreenRect{x0, first_row, x1, last_row + 1});
+    std::uint8_t* dst = pixels + static_cast<std::ptrdiff_t>(fit.y + y) * pitch +
+                        static_cast<std::ptrdiff_t>(fit.x + part.x0) * format->BytesPerPixel;
+    if (y > shown.y0 && part.x0 == above_x0 && part.x1 == above_x1 && scaler_->repeats_row_above(y)) {
+      std::memcpy(dst, dst - pitch, static_cast<std::size_t>((part.x1 - part.x0) * format->BytesPerPixel));
+      continue;
+    }
+    mix_row(dst, format, y, part.x0, part.x1);
+    above_x0 = part.x0;
+    above_x1 = part.x1;
+  }
+}
+
+void SdlBackend::mix_row(std::uint8_t* dst, const SDL_PixelFormat* format, int y, int x0, int x1) {
+  const int bytes = format->BytesPerPixel;
+  // Eight bits a channel (nearly every window): the mixed colour is the
+  // pixel value but for its place in the word.
+  const bool direct = bytes == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
+  const bool straight = direct && format->Rshift == 16 && format->Gshift == 8 && format->Bshift == 0;
+  if (straight) {
+    // The surface's own layout: the scaler writes into it.
+    auto* out = reinterpret_cast<std::uint32_t*>(dst);
+    scaler_->row(*frame_, y, x0, x1, out);
+    if (format->Amask != 0)
+      for (int i = 0; i < x1 - x0; ++i) out[i] |= format->Amask;
+    return;
+  }
+  mixed_row_.resize(static_cast<std::size_t>(scaler_->fit().width));
+  scaler_->row(*frame_, y, x0, x1, mixed_row_.data());
+  for (int i = 0; i < x1 - x0; ++i, dst += bytes) {
+    const std::uint32_t rgb = mixed_row_[static_cast<std::size_t>(i)];
+    const auto r = static_cast<Uint8>(rgb >> 16), g = static_cast<Uint8>(rgb >> 8), b = static_cast<Uint8>(rgb);
+    const std::uint32_t value =
+        direct ? (static_cast<std::uint32_t>(r) << format->Rshift) | (static_cast<std::uint32_t>(g) << format->Gshift) |
+                     (static_cast<std::uint32_t>(b) << format->Bshift) | format->Amask
+               : SDL_MapRGB(format, r, g, b);
+    store_pixel(dst, value, bytes);
+  }
 }
 
 void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
@@ -411,15 +499,30 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
   if (!scalable_pixel_bytes(surface->format->BytesPerPixel)) return;  // start() drew such windows through a renderer
   const PictureFit fit = fit_for(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (!whole) box = unshown_part(surface, fit, box);
-  const SDL_Rect rect = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
-                              SDL_Rect{0, 0, surface->w, surface->h}, fit, box, whole);
+  std::array<SDL_Rect, ChangedRows::kMaxRectangles> sent;
+  int count = 0;
+  if (whole) {
+    sent[0] = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
+                    SDL_Rect{0, 0, surface->w, surface->h}, fit, box, true);
+    count = 1;
+  } else if (find_unshown_rows(surface, fit, box)) {
+    count = paint_changed_rows(surface, fit, sent);
+  } else {
+    sent[0] = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
+                    SDL_Rect{0, 0, surface->w, surface->h}, fit, box, false);
+    count = 1;
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else if (rect.w > 0 && rect.h > 0) {
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    return;
   }
+  // Only what differs: the display copies these rectangles alone.
+  int kept = 0;
+  for (int i = 0; i < count; ++i)
+    if (sent[static_cast<std::size_t>(i)].w > 0 && sent[static_cast<std::size_t>(i)].h > 0)
+      sent[static_cast<std::size_t>(kept++)] = sent[static_cast<std::size_t>(i)];
+  if (kept > 0) SDL_UpdateWindowSurfaceRects(window_, sent.data(), kept);
 }
 
 void SdlBackend::draw_with_renderer(ScreenRect box, bool whole) {
@@ -434,6 +537,16 @@ void SdlBackend::draw_with_renderer(ScreenRect box, bool whole) {
     whole = true;
   }
   if (!whole && box.empty()) return;
+  if (whole && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) != 0) {
+    // Let go of the OpenGL context, so that the renderer binds it again to
+    // the window: an OpenGL that draws in software (Mesa's) learns the
+    // window's size only then, and SDL binds it again only when the size
+    // it knows changes. Full screen is set before the window shows, where
+    // SDL knows the new size at once and the window has it only later: the
+    // renderer kept drawing at the size the window had when it was made (a
+    // picture 120 pixels too high on a 1080-line screen).
+    SDL_GL_MakeCurrent(window_, nullptr);
+  }
   const PictureFit fit = fit_for(w, h);
   // Locked pixels hold nothing of their own: only the part written is locked.
   const SDL_Rect part = changed_part(fit, w, h, box, whole);

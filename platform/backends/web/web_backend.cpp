@@ -6,29 +6,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "platform/backends/web/browser_keys.h"
-#include "platform/presentation/palette_scaler.h"
+#include "platform/backends/web/page_frame.h"
 #include "platform/pointer.h"
-#include "platform/presentation/shown_changes.h"
 
 namespace trivola {
 
 namespace {
 
-// The frame as the canvas holds it, RGBA bytes, which the page copies
-// straight out of the module's memory.
-std::array<std::uint32_t, kScreenWidth * kScreenHeight> g_rgba;
-
-// The 16 colours as RGBA bytes in memory: R first, alpha opaque.
-PixelColors rgba_colors() {
-  PixelColors out{};
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const std::uint32_t rgb = kVgaPalette[i];
-    out[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-  }
-  return out;
-}
+// The frame as the page's canvas holds it, which the page copies box by
+// box straight out of the module's memory.
+PageFrame g_frame;
 
 BrowserKeys g_keys;
 
@@ -51,8 +41,10 @@ EM_JS(int, page_start, (int scale, char* text, int size), {
   return Module["trivolaPage"].start(scale, input) ? 1 : 0;
 });
 
-EM_JS(void, page_show, (const void* pixels, int x, int y, int w, int h), {
-  Module["trivolaPage"].show(HEAPU8, pixels, x, y, w, h);
+// `count` boxes of the frame at `pixels` changed: x, y, w, h each, from
+// `boxes` on.
+EM_JS(void, page_show, (const void* pixels, const int* boxes, int count), {
+  Module["trivolaPage"].show(HEAPU8, pixels, HEAP32, boxes >> 2, count);
 });
 
 // The game has a press to read: a wait for one ends.
@@ -108,19 +100,15 @@ class WebBackend final : public Backend {
   }
 
   void present(const Framebuffer& fb, const ScreenRect& changed) override {
-    static const PixelColors colors = rgba_colors();
     // Only what differs from the frame the page has is converted and sent;
     // a screen drawn again as it was sends nothing.
-    const ScreenRect box = unshown_part(fb, changed, [](int x, int y, std::uint8_t index) {
-      return g_rgba[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] == colors[index & 15];
-    });
-    if (!box.empty()) {
-      const int width = box.x1 - box.x0;
-      for (int y = box.y0; y < box.y1; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(box.x0);
-        scale_row32<1>(fb.data() + at, width, colors, reinterpret_cast<std::uint8_t*>(g_rgba.data() + at));
+    const std::span<const ScreenRect> boxes = g_frame.update(fb, changed);
+    if (!boxes.empty()) {
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const ScreenRect& b = boxes[i];
+        boxes_[i] = {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
       }
-      page_show(g_rgba.data(), box.x0, box.y0, width, box.y1 - box.y0);
+      page_show(g_frame.rgba(), boxes_[0].data(), static_cast<int>(boxes.size()));
     }
     // What is clickable changes with the screen, under a pointer that may not move.
     show_pointer_shape();
@@ -150,6 +138,8 @@ class WebBackend final : public Backend {
 
  private:
   PageOptions options_;
+  // The boxes as the page reads them: x, y, w, h.
+  std::array<std::array<int, 4>, PageFrame::kMostBoxes> boxes_{};
   SteadyTime handed_back_ = std::chrono::steady_clock::now();
 };
 

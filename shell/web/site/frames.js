@@ -1,9 +1,10 @@
 // The program's frames copied into the canvas, and its waits: the
-// program calls `show` with the box of its frame that changed and `wait`
+// program calls `show` with the boxes of its frame that changed and `wait`
 // when it has nothing to do until a key or a time. One copy into the
 // canvas per animation frame at most: a frame shown when none was drawn in
-// this animation frame is drawn at once; later ones wait for the next
-// animation frame, merged into one box.
+// this animation frame is drawn at once, within the task that made it (a
+// key's own); later ones wait for the next animation frame, merged into
+// one box.
 'use strict';
 
 (() => {
@@ -22,12 +23,32 @@
 
   const setState = (state) => { canvas.dataset.state = state; };
 
-  function draw(box) {
-    const w = box.x1 - box.x0, h = box.y1 - box.y0;
+  // Boxes of the frame (x, y, w, h each, from boxes[at] to boxes[end]), put
+  // into the 640x480 canvas and then drawn, scaled, onto the page's. The
+  // page's canvas takes the whole picture scaled as one, clipped to the
+  // boxes' device pixels (rounded outwards): a box drawn on its own is
+  // mapped by its own rounding, and a device pixel whose middle falls on
+  // the edge between two picture pixels (at 1112 wide, every 139th column)
+  // could then take the other one's colour than a whole drawing (a refit)
+  // gives it.
+  // All the boxes are put before any is drawn: a put into the canvas just
+  // drawn from copies it whole first, 1.2 MB a box.
+  function drawBoxes(boxes, at, end) {
+    for (let k = at; k < end; k += 4) sourceContext.putImageData(image, 0, 0, boxes[k], boxes[k + 1], boxes[k + 2], boxes[k + 3]);
     const { context, source } = screen;
-    sourceContext.putImageData(image, 0, 0, box.x0, box.y0, w, h);
     const fx = canvas.width / kWidth, fy = canvas.height / kHeight;
-    context.drawImage(source, box.x0, box.y0, w, h, box.x0 * fx, box.y0 * fy, w * fx, h * fy);
+    context.save();
+    context.beginPath();
+    for (let k = at; k < end; k += 4) {
+      const x0 = Math.floor(boxes[k] * fx), y0 = Math.floor(boxes[k + 1] * fy);
+      context.rect(x0, y0, Math.ceil((boxes[k] + boxes[k + 2]) * fx) - x0, Math.ceil((boxes[k + 1] + boxes[k + 3]) * fy) - y0);
+    }
+    context.clip();
+    context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    context.restore();
+  }
+
+  function drawn() {
     frames += 1;
     canvas.dataset.frames = String(frames);
     frameDrawn = true;
@@ -35,12 +56,24 @@
     if (frames === 1) requestAnimationFrame(() => frameSet.onFirstFrame());
   }
 
+  function merge(x, y, w, h) {
+    if (!pending) {
+      pending = { x0: x, y0: y, x1: x + w, y1: y + h };
+      return;
+    }
+    pending.x0 = Math.min(pending.x0, x);
+    pending.y0 = Math.min(pending.y0, y);
+    pending.x1 = Math.max(pending.x1, x + w);
+    pending.y1 = Math.max(pending.y1, y + h);
+  }
+
   function nextAnimationFrame() {
     frameDrawn = false;
     if (pending) {
-      const box = pending;
+      const { x0, y0, x1, y1 } = pending;
       pending = null;
-      draw(box);
+      drawBoxes([x0, y0, x1 - x0, y1 - y0], 0, 4);
+      drawn();
     }
     if (!pending && waitingForKey) setState('waiting');
   }
@@ -76,21 +109,20 @@
       return true;
     },
 
-    // The box x, y, w, h of the frame at `address` in `heap` changed.
-    show(heap, address, x, y, w, h) {
+    // Boxes of the frame at `address` in `heap` changed: `count` of them,
+    // x, y, w, h each, from boxes[at] on (the module's memory as 32-bit
+    // numbers).
+    show(heap, address, boxes, at, count) {
       if (!image || image.data.buffer !== heap.buffer) {
         image = new ImageData(new Uint8ClampedArray(heap.buffer, address, kWidth * kHeight * 4), kWidth, kHeight);
       }
-      if (!frameDrawn) {
-        draw({ x0: x, y0: y, x1: x + w, y1: y + h });
-      } else if (pending) {
-        pending.x0 = Math.min(pending.x0, x);
-        pending.y0 = Math.min(pending.y0, y);
-        pending.x1 = Math.max(pending.x1, x + w);
-        pending.y1 = Math.max(pending.y1, y + h);
-      } else {
-        pending = { x0: x, y0: y, x1: x + w, y1: y + h };
+      const end = at + 4 * count;
+      if (frameDrawn) {
+        for (let k = at; k < end; k += 4) merge(boxes[k], boxes[k + 1], boxes[k + 2], boxes[k + 3]);
+        return;
       }
+      drawBoxes(boxes, at, end);
+      drawn();
     },
 
     // Resolves once the browser has drawn a frame and handled its input:

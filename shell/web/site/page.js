@@ -93,9 +93,9 @@
       return true;
     },
 
-    show(heap, address, x, y, w, h) {
+    show(heap, address, boxes, at, count) {
       input.replayEarly();
-      frames.show(heap, address, x, y, w, h);
+      frames.show(heap, address, boxes, at, count);
     },
 
     // The value of the address's parameter `name` as bytes, or null.

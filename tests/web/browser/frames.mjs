@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { canvasPicture, waitForState } from '../support/browser.mjs';
 import { runCasesOf } from '../support/cases.mjs';
 import { kClock, nativeScreen } from '../support/native.mjs';
-import { assertSamePicture, waitForFrames } from '../support/page_checks.mjs';
+import { assertSamePicture, pressesOf, waitForFrames } from '../support/page_checks.mjs';
 
 export const cases = {
   // Three screens drawn in one go (keys handed over in one task): the first
@@ -89,6 +89,70 @@ export const cases = {
     const pauses = (expected.length - 2) * 150;
     assert.ok(took >= pauses * 0.9 && took <= pauses * 3 + 2000, `${took.toFixed(0)} ms for ${pauses} ms of pauses`);
     assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'j F1'), 'the board after the falls');
+  },
+
+  // Only the boxes that differ reach the canvas, and yet it holds every
+  // pixel of the picture: after the menu, the credits, the menu again, the
+  // board and a piece's fall, each of the canvas's pixels is the colour of
+  // the native program's picture pixel under its middle (of either of the
+  // two where the middle falls on their edge), at each way the page fits
+  // it: nearest neighbour between one and two device pixels a picture
+  // pixel, a whole-number enlargement, one the browser reduces smoothly,
+  // and the picture at its own size, reduced.
+  async changed_boxes_leave_no_stale_pixel({ browser, url, exe }) {
+    const fits = [
+      { name: 'nearest, 1112x834', viewport: { width: 1280, height: 900 } },
+      { name: 'twice, 1280x960', viewport: { width: 1280, height: 1000 } },
+      { name: 'reduced smoothly from 1920x1440', viewport: { width: 1300, height: 1000 }, deviceScaleFactor: 1.5 },
+      { name: 'reduced from 640x480', viewport: { width: 500, height: 400 } },
+    ];
+    const steps = ['', 'p', 'p Space', 'p Space j', 'p Space j F4'];
+    for (const fit of fits) {
+      const context = await browser.newContext({ viewport: fit.viewport, deviceScaleFactor: fit.deviceScaleFactor || 1 });
+      try {
+        const page = await context.newPage();
+        await page.goto(`${url}?clock=${kClock}`);
+        await waitForState(page, 'waiting');
+        for (const [i, script] of steps.entries()) {
+          if (i) await page.keyboard.press(pressesOf(script).at(-1));
+          await waitForFrames(page, exe, script);
+          const stale = await page.evaluate((base64) => {
+            const rgba = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+            const canvas = document.getElementById('screen');
+            const cw = canvas.width, ch = canvas.height;
+            const got = canvas.getContext('2d').getImageData(0, 0, cw, ch).data;
+            // The picture pixels under each device pixel's middle along one
+            // side: one, or the two whose edge it falls on (-1: none).
+            const under = (device, picture) => Array.from({ length: device }, (_, at) => {
+              const middle = ((at + 0.5) * picture) / device;
+              const near = Math.round(middle);
+              return Math.abs(middle - near) < 1e-9 && near > 0 && near < picture ? [near - 1, near] : [Math.floor(middle), -1];
+            });
+            const columns = under(cw, 640), rows = under(ch, 480);
+            const same = (o, x, y) => {
+              if (x < 0 || y < 0) return false;
+              const w = (y * 640 + x) * 4;
+              return got[o] === rgba[w] && got[o + 1] === rgba[w + 1] && got[o + 2] === rgba[w + 2];
+            };
+            let count = 0, first = null;
+            for (let dy = 0; dy < ch; dy += 1) {
+              const [y0, y1] = rows[dy];
+              for (let dx = 0; dx < cw; dx += 1) {
+                const [x0, x1] = columns[dx];
+                const o = (dy * cw + dx) * 4;
+                if (same(o, x0, y0) || same(o, x1, y0) || same(o, x0, y1) || same(o, x1, y1)) continue;
+                count += 1;
+                if (!first) first = `(${dx}, ${dy}) shows ${Array.from(got.subarray(o, o + 3))}`;
+              }
+            }
+            return count ? `${count} of ${cw}x${ch} device pixels are no picture pixel under them; ${first}` : null;
+          }, Buffer.from(nativeScreen(exe, script).rgba).toString('base64'));
+          assert.equal(stale, null, `${fit.name}, after ${script || 'nothing'}`);
+        }
+      } finally {
+        await context.close();
+      }
+    }
   },
 
   // While pieces fall, the page sets one timer per pause of the game and
