@@ -244,15 +244,23 @@ TEST(DiscRowsTest, DiscsAtTheEdgesSetTheirPixelsAndMarkTheirBox) {
   }
 }
 
-// The part of a box the shown frame lacks, against a frame kept here as
-// what a backend shows.
+// The part of a box the shown frame lacks, row by row, against a frame kept
+// here as what a backend shows: the box of the rows' spans.
 TEST(ShownChangesTest, OnlyThePixelsThatDifferFromTheShownFrameAreLeft) {
   fill_with_pattern();
   const Framebuffer shown = framebuffer();
   auto unshown = [&shown](const ScreenRect& box) {
-    const ScreenRect r = unshown_part(framebuffer(), box, [&shown](int x, int y, std::uint8_t index) {
-      return shown[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] == index;
-    });
+    ChangedRows rows;
+    unshown_rows(framebuffer(), box, [&shown](int) {
+      return [&shown](int x, int y, std::uint8_t index) {
+        return shown[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] == index;
+      };
+    }, rows);
+    ScreenRect r{kScreenWidth, kScreenHeight, 0, 0};
+    for (int y = 0; y < kScreenHeight; ++y)
+      if (rows.first(y) < rows.end(y))
+        r = {std::min(r.x0, rows.first(y)), std::min(r.y0, y), std::max(r.x1, rows.end(y)), y + 1};
+    if (r.empty()) r = ScreenRect{};
     return std::vector{r.x0, r.y0, r.x1, r.y1};
   };
   struct Case {
@@ -277,8 +285,8 @@ TEST(ShownChangesTest, OnlyThePixelsThatDifferFromTheShownFrameAreLeft) {
     for (const auto& [x, y] : c.changed) put_pixel(x, y, get_pixel(x, y) ^ 8);
     EXPECT_EQ(unshown(c.box), c.left) << c.what;
   }
-  // A new screen: however much of it is compared, no pixel that differs
-  // is left out.
+  // A new screen: every row is compared, so the box is exactly that of the
+  // pixels that differ.
   struct Screen {
     const char* what;
     int every;  // one pixel in this many changed
@@ -297,10 +305,7 @@ TEST(ShownChangesTest, OnlyThePixelsThatDifferFromTheShownFrameAreLeft) {
       if (x >= c.box.x0 && x < c.box.x1 && y >= c.box.y0 && y < c.box.y1)
         want = {std::min(want.x0, x), std::min(want.y0, y), std::max(want.x1, x + 1), std::max(want.y1, y + 1)};
     }
-    const std::vector<int> left = unshown(c.box);
-    const ScreenRect got{left[0], left[1], left[2], left[3]};
-    EXPECT_TRUE(got.x0 <= want.x0 && got.y0 <= want.y0 && got.x1 >= want.x1 && got.y1 >= want.y1 &&
-                got.x0 >= c.box.x0 && got.y0 >= c.box.y0 && got.x1 <= c.box.x1 && got.y1 <= c.box.y1)
+    EXPECT_EQ(unshown(c.box), (std::vector{want.x0, want.y0, want.x1, want.y1}))
         << c.what;
   }
 }
