@@ -246,8 +246,9 @@ class Checker {
       case Screen::game:
         // The key that leaves the result line brings the menu back; with
         // the assist, U or Backspace there takes a move back and the game
-        // goes on, when there is a move to take.
-        if (continuar == 1 && !(assist_ && (code == 'U' || code == 'u' || code == 8) && !placed_.empty()))
+        // goes on, even with no move to take (a give-up as the first key is
+        // withdrawn).
+        if (continuar == 1 && !(assist_ && (code == 'U' || code == 'u' || code == 8)))
           screen_ = Screen::menu;
         return;
     }
