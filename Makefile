@@ -114,10 +114,10 @@ package: dist-build
 # Level 3's opening book, computed again by the game's own solver (6
 # threads at most: the machine is shared; docs/PERFORMANCE.md says how
 # long) and checked whole: every entry proven again, every position the
-# computer can meet in the book's part of the game present, or in its sparse
-# part cheap enough for level 3's solver. BOOK_FIRST and BOOK_LAST are its
-# first and last pieces of the whole part, BOOK_SPARSE_LAST and
-# BOOK_SPARSE_COST the sparse part's last pieces and the positions its
+# computer can meet in the book's whole section present, or in its sparse
+# section cheap enough for level 3's solver. BOOK_FIRST and BOOK_LAST are its
+# first and last pieces of the whole section, BOOK_SPARSE_LAST and
+# BOOK_SPARSE_COST the sparse section's last pieces and the positions its
 # solver may need where the book has no entry (by default the book's own,
 # game/book.h); BOOK_KNOWN=FILE keeps the entries of an earlier book
 # (checked by book-check all the same), so that a longer book grows from a

@@ -15,7 +15,7 @@
 
 namespace trivola {
 
-// The book's parts, in pieces down: up to kBookDenseLast, every position
+// The book's sections, in pieces down: up to kBookDenseLast, every position
 // the computer can meet; past it and up to kBookSparseLast, only those
 // where level 3's solver would look at more than kBookSparseCost positions
 // (about 12 ms natively), or could not prove the move within its budget.

@@ -17,7 +17,7 @@
 // one is computed), so that a longer book grows from a shorter one. --check
 // follows the book the same way and proves each entry again: the
 // position's result, the result its column leads to, and for a lost
-// position that no column loses later; in the sparse part it also measures
+// position that no column loses later; in the sparse section it also measures
 // each position without an entry, which must cost level 3 at most C
 // positions. With --check-from P, only the positions with at least P
 // pieces are proven (the others are followed, so that every position is
@@ -90,7 +90,7 @@ void dedupe(std::vector<Bitboard>& v) {
           v.end());
 }
 
-// The sparse part keeps both mirror images of a position: where the book
+// The sparse section keeps both mirror images of a position: where the book
 // has no entry, level 3's solver may answer one image with another column
 // than the mirror of the other's (centre-first order is not symmetric), and
 // may need more positions for it. The images of one position end up side by
@@ -239,7 +239,7 @@ std::optional<SearchResult> first_answer(const Bitboard& b, int threads) {
   return tie ? tie : latest_loss(b, candidates, threads);
 }
 
-// What a sparse part's position costs level 3 at play, in positions; more
+// What a sparse section's position costs level 3 at play, in positions; more
 // than its budget when it cannot prove it there.
 struct PlayCost {
   SearchResult move;
@@ -250,7 +250,7 @@ PlayCost play_cost(Solvers& s, const Bitboard& b) {
   return {r, r.solved ? r.positions : kLevel3Budget + 1};
 }
 
-// One number of pieces of the sparse part, made: every image's cost at
+// One number of pieces of the sparse section, made: every image's cost at
 // play; an entry for each position of which an image costs more than
 // `cost_limit` (proven on that image; kept from the --known book where it
 // has one); the column each image is answered with, the entry's where there
@@ -357,7 +357,7 @@ int make_book_main(int argc, char** argv) {
     }
   }
   sparse_last = std::max(sparse_last, last);
-  // --check: the entries some position of the book's part reaches; the
+  // --check: the entries some position of the book's whole section reaches; the
   // others would never be played.
   std::vector<std::atomic<bool>> reached(entries.size());
   auto find = [&](const Bitboard& b) -> const std::uint64_t* {

@@ -1,5 +1,5 @@
 // Level 3's opening book: well formed, and refusing damage; its answer to a
-// first piece in the centre; and its sparse part, past the first moves,
+// first piece in the centre; and its sparse section, past the first moves,
 // whose entries are level 3's own proven moves in the positions its solver
 // would be slow on, so that elsewhere the solver is cheap.
 #include <gtest/gtest.h>
@@ -111,11 +111,11 @@ TEST(Book, OneProbeTellsWhetherAScoreIsReached) {
   }
 }
 
-// The sparse part's entries are what level 3 plays there, in both mirror
+// The sparse section's entries are what level 3 plays there, in both mirror
 // images, without a search; and they are the moves level 3's solver
 // proves without a budget: the same result, and the column it chooses in
 // one of the two images (the one whose cost gave it the entry). On a
-// sample spread over each number of pieces the part holds, each proven
+// sample spread over each number of pieces the section holds, each proven
 // within a bound, so that the test stays short.
 TEST(Book, SparseEntriesAreLevel3sOwnProvenMoves) {
   const std::span<const unsigned char> bytes = built_in_book();
