@@ -94,13 +94,12 @@ TEST(WindowWithoutDisplay, PrintsTheGraphicsErrorAndFailsAtOnce) {
 }
 
 TEST(WindowWithoutDisplay, DriverTheUserNamesIsHonoured) {
-  // The one place a driver is named on purpose: SDL's dummy driver shows
-  // nothing, but a user who asks for it gets it, and the keys of a script
-  // play as in any window.
+  // SDL's dummy driver shows nothing, but a user who asks for it gets it,
+  // and the keys of a script play as in any window.
   Environment env = no_display_env();
-  // Set on purpose, and only here: what this test checks is that the
-  // program keeps a driver the user named rather than refusing drivers that
-  // show no window, as it does when left to choose.
+  // Needed, and the only test that names a driver: the user's own choice of
+  // driver is what is checked here (left to choose, the program refuses
+  // drivers that show no window).
   env.push_back({"SDL_VIDEODRIVER", std::string("dummy")});
   ProcessOptions options;
   options.env = env;
