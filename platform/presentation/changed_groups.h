@@ -15,20 +15,6 @@
 
 namespace trivola {
 
-// Two neighbouring pixels' 32-bit values, the left one first in memory, for
-// each pair of palette indices (left | right << 4).
-using PixelPairs = std::array<std::uint64_t, 256>;
-
-inline PixelPairs pixel_pairs(const PixelColors& colors) {
-  PixelPairs pairs{};
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    const std::uint32_t left = colors[i & 15], right = colors[i >> 4];
-    const std::array<std::uint32_t, 2> both{left, right};
-    std::memcpy(&pairs[i], both.data(), 8);
-  }
-  return pairs;
-}
-
 // Of pixels x0 .. x1 - 1 of a picture row (`src`, palette indices), the
 // span of the groups of 8 where the first output row of their squares
 // (`row`, 32-bit pixels, Scale of them a picture pixel; `scale` where Scale
@@ -52,7 +38,7 @@ std::pair<int, int> changed_groups(const std::uint8_t* src, const std::uint8_t* 
       std::memcpy(had.data(), row + static_cast<std::ptrdiff_t>(x) * 4, 32);
       for (int p = 0; p < 4; ++p) {
         const std::uint64_t two = indices >> (16 * p);
-        differ |= had[static_cast<std::size_t>(p)] ^ pairs[static_cast<std::size_t>((two & 0x0F) | ((two >> 4) & 0xF0))];
+        differ |= had[static_cast<std::size_t>(p)] ^ pairs[pixel_pair_of(two)];
       }
       k = kGroup;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +13,26 @@ namespace trivola {
 
 // The 16 colours as pixel values of some format.
 using PixelColors = std::array<std::uint32_t, 16>;
+
+// Two neighbouring pixels' values, the left one first in memory, for each
+// pair of palette indices (left | right << 4): one lookup for two pixels,
+// where a row is compared or converted eight indices at a time.
+using PixelPairs = std::array<std::uint64_t, 256>;
+
+inline PixelPairs pixel_pairs(const PixelColors& colors) {
+  PixelPairs pairs{};
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const std::array<std::uint32_t, 2> both{colors[i & 15], colors[i >> 4]};
+    std::memcpy(&pairs[i], both.data(), 8);
+  }
+  return pairs;
+}
+
+// The pair of the two palette indices in the low two bytes of `indices`
+// (the left one in the lowest), as pixel_pairs numbers them.
+inline std::size_t pixel_pair_of(std::uint64_t indices) {
+  return static_cast<std::size_t>((indices & 0x0F) | ((indices >> 4) & 0xF0));
+}
 
 template <int Scale>
 void scale_row32(const std::uint8_t* src, int count, const PixelColors& colors, std::uint8_t* dst) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/presentation/palette_scaler.h"
+
 namespace trivola {
 
 namespace {
@@ -17,26 +19,21 @@ std::uint32_t rgba_from_rgb(std::uint32_t rgb) {
   return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
 }
 
-// Two pixels' RGBA at once, by their two indices (the first in the low
-// four bits): half the lookups of one a pixel.
-struct PairColours {
-  std::array<std::uint64_t, 256> pair{};
-  PairColours() {
-    for (std::size_t i = 0; i < pair.size(); ++i) {
-      pair[i] = rgba_from_rgb(kVgaPalette[i & 15]) | std::uint64_t{rgba_from_rgb(kVgaPalette[i >> 4])} << 32;
-    }
-  }
-};
-
-const PairColours& pair_colours() {
-  static const PairColours colours;
-  return colours;
+// Two pixels' RGBA at once, by their two indices: half the lookups of one
+// a pixel.
+const PixelPairs& rgba_pairs() {
+  static const PixelPairs pairs = [] {
+    PixelColors rgba{};
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = rgba_from_rgb(kVgaPalette[i]);
+    return pixel_pairs(rgba);
+  }();
+  return pairs;
 }
 
 // Eight pixels' indices (one byte each, the first in the low byte) as RGBA.
-void convert_group(std::uint64_t indices, std::uint32_t* out, const PairColours& colours) {
+void convert_group(std::uint64_t indices, std::uint32_t* out, const PixelPairs& pairs) {
   for (int k = 0; k < kGroup; k += 2, indices >>= 16) {
-    const std::uint64_t two = colours.pair[(indices & 15) | ((indices >> 4) & 0xF0)];
+    const std::uint64_t two = pairs[pixel_pair_of(indices)];
     std::memcpy(out + k, &two, sizeof two);
   }
 }
@@ -48,7 +45,7 @@ std::span<const ScreenRect> PageFrame::update(const Framebuffer& fb, const Scree
   if (area.empty()) return {};
   const bool all = !given_;
   given_ = true;
-  const PairColours& colours = pair_colours();
+  const PixelPairs& pairs = rgba_pairs();
   const int gx0 = area.x0 / kGroup * kGroup;
   const int gx1 = std::min((area.x1 + kGroup - 1) / kGroup * kGroup, kScreenWidth);
   int count = 0;
@@ -73,7 +70,7 @@ std::span<const ScreenRect> PageFrame::update(const Framebuffer& fb, const Scree
       std::memcpy(&before, shown + x, sizeof before);
       if (now == before && !all) continue;
       std::memcpy(shown + x, &now, sizeof now);
-      convert_group(now, out + x, colours);
+      convert_group(now, out + x, pairs);
       if (first < 0) first = x;
       end = x + kGroup;
     }
