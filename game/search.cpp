@@ -293,32 +293,30 @@ SearchResult perfect_move(Solver& solver, const Bitboard& b, std::uint64_t budge
     r.outcome = 0;  // a full board
     return r;
   }
+  // The answer found, or none within the budget, with what it cost.
+  const auto answer = [&](int column, int outcome) {
+    r.column = column;
+    r.outcome = outcome;
+    r.positions = solver.positions();
+    return r;
+  };
+  const auto unproven = [&] {
+    r.solved = false;
+    r.positions = solver.positions();
+    return r;
+  };
   std::array<int, kColumnas> outcome{};
   for (const int c : kCentreFirst) {
     if (!(safe >> c & 1)) continue;
     Bitboard next = b;
     next.play(c);
     const int v = solver.outcome(next);
-    if (v == kNoScore) {
-      r.solved = false;
-      r.positions = solver.positions();
-      return r;
-    }
+    if (v == kNoScore) return unproven();
     outcome[static_cast<std::size_t>(c)] = -v;
-    if (v < 0) {
-      r.column = c;
-      r.outcome = 1;
-      r.positions = solver.positions();
-      return r;
-    }
+    if (v < 0) return answer(c, 1);
   }
   for (const int c : kCentreFirst)
-    if ((safe >> c & 1) && outcome[static_cast<std::size_t>(c)] == 0) {
-      r.column = c;
-      r.outcome = 0;
-      r.positions = solver.positions();
-      return r;
-    }
+    if ((safe >> c & 1) && outcome[static_cast<std::size_t>(c)] == 0) return answer(c, 0);
   // Lost whatever it plays: the move that loses latest.
   int best = kNoScore;
   for (const int c : kCentreFirst) {
@@ -326,16 +324,10 @@ SearchResult perfect_move(Solver& solver, const Bitboard& b, std::uint64_t budge
     Bitboard next = b;
     next.play(c);
     const int v = solver.score(next);
-    if (v == kNoScore) {
-      r.solved = false;
-      r.positions = solver.positions();
-      return r;
-    }
+    if (v == kNoScore) return unproven();
     if (-v > best) best = -v, r.column = c;
   }
-  r.outcome = -1;
-  r.positions = solver.positions();
-  return r;
+  return answer(r.column, -1);
 }
 
 SearchResult level3_search(const Cells& cells, int side, std::uint64_t budget) {
