@@ -7,3 +7,10 @@ function(trivola_bytes_as_c_array file var)
   string(REGEX REPLACE "((0x..,){24})" "\\1\n" _bytes "${_bytes}")
   set(${var} "${_bytes}" PARENT_SCOPE)
 endfunction()
+
+# trivola_write_generated(FILE TEXT): writes TEXT to FILE, rewriting it only
+# when it changed, so that nothing rebuilds needlessly.
+function(trivola_write_generated file text)
+  file(WRITE ${file}.tmp "${text}")
+  configure_file(${file}.tmp ${file} COPYONLY)
+endfunction()

@@ -10,6 +10,5 @@ string(APPEND _out "#include \"game/book.h\"\n\nnamespace trivola {\n\nnamespace
 string(APPEND _out "const unsigned char kBook[] = {\n${_bytes}};\n}  // namespace\n\n")
 string(APPEND _out "bool load_book_bytes(std::span<const unsigned char>& bytes) {\n  bytes = kBook;\n  return true;\n}\n\n}  // namespace trivola\n")
 set(_generated ${CMAKE_CURRENT_BINARY_DIR}/generated/book_data.cpp)
-file(WRITE ${_generated}.tmp "${_out}")
-configure_file(${_generated}.tmp ${_generated} COPYONLY)
+trivola_write_generated(${_generated} "${_out}")
 set(TRIVOLA_BOOK_SOURCES ${_generated})

@@ -18,7 +18,5 @@ endforeach()
 string(APPEND _out "const EmbeddedFont kEmbeddedFonts[] = {\n${_table}};\n")
 string(APPEND _out "const std::size_t kEmbeddedFontCount = sizeof(kEmbeddedFonts) / sizeof(kEmbeddedFonts[0]);\n\n}  // namespace trivola\n")
 set(_generated ${CMAKE_CURRENT_BINARY_DIR}/generated/font_data.cpp)
-file(WRITE ${_generated}.tmp "${_out}")
-# Rewritten only when the data changed, so that nothing rebuilds needlessly.
-configure_file(${_generated}.tmp ${_generated} COPYONLY)
+trivola_write_generated(${_generated} "${_out}")
 set(TRIVOLA_FONT_SOURCES ${_generated})
