@@ -106,6 +106,8 @@
       }
       screen.fixedScale = scale;
       screen.sized = false;
+      // A new run: its first frame is drawn at once, as after a wait.
+      drawnInRun = false;
       screen.fit();
       return true;
     },
