@@ -156,6 +156,7 @@ async function pageWatchingFrames(browser, address) {
   const page = await context.newPage();
   await page.goto(address);
   await waitForState(page, 'waiting');
+  if (!(await page.evaluate(() => window.crossOriginIsolated))) throw new Error(`${address}: not cross-origin isolated`);
   await page.evaluate(() => {
     window.keyTimes = [];
     window.frameTimes = [];
@@ -344,6 +345,16 @@ async function main() {
     nativeScreenshot(values.exe, '', join(staticDir, 'menu.png'));
     nativeScreenshot(values.exe, 'p', join(staticDir, 'credits.png'));
     const { server, url } = await serveSite(scratch);
+    // The keys' pages, both, from a second server that makes them
+    // cross-origin isolated: their clocks (performance.now, an event's
+    // timeStamp) then count in 5 µs instead of 100, which a key's frame of
+    // about a millisecond needs. Not the loads: isolated, the static page's
+    // repeat visits took some 5 ms longer.
+    const isolated = await serveSite(scratch);
+    isolated.server.prependListener('request', (request, response) => {
+      response.setHeader('Cross-Origin-Opener-Policy', 'same-origin');
+      response.setHeader('Cross-Origin-Embedder-Policy', 'require-corp');
+    });
     const browser = await launchBrowser();
     try {
       const web = [];
@@ -360,8 +371,8 @@ async function main() {
       const webAgain = await repeatLoadTimes(browser, `${url}site/`, menu, loads);
       const programAgain = programTimes;
       const stillAgain = await repeatLoadTimes(browser, `${url}static/`, menu, loads);
-      const keys = await keyLatencies(browser, `${url}site/`);
-      const staticKeys = await staticKeyLatencies(browser, `${url}static/keys.html`, keys.size);
+      const keys = await keyLatencies(browser, `${isolated.url}site/`);
+      const staticKeys = await staticKeyLatencies(browser, `${isolated.url}static/keys.html`, keys.size);
       const idleWeb = await idleTaskMs(browser, `${url}site/`);
       const idleStatic = await idleTaskMs(browser, `${url}static/`);
       const thinking = {};
@@ -385,10 +396,10 @@ async function main() {
         ratio(median(programAgain), sa)]);
       const slowest = Math.max(...keys.latencies);
       rows.push([`web: key at the menu → its frame on the canvas, median of ${keys.latencies.length}, ms (goal ≤ 1 frame)`,
-        median(keys.latencies).toFixed(1), keys.interval.toFixed(1), ratio(median(keys.latencies), keys.interval)]);
-      rows.push(['  slowest, ms', slowest.toFixed(1), keys.interval.toFixed(1), ratio(slowest, keys.interval)]);
+        median(keys.latencies).toFixed(2), keys.interval.toFixed(1), ratio(median(keys.latencies), keys.interval)]);
+      rows.push(['  slowest, ms', slowest.toFixed(2), keys.interval.toFixed(1), ratio(slowest, keys.interval)]);
       rows.push([`  against a static page drawing a decoded bitmap at each key on a ${keys.size[0]}x${keys.size[1]} canvas, median ms (goal ≤ 1.2×)`,
-        median(keys.latencies).toFixed(1), median(staticKeys).toFixed(1), ratio(median(keys.latencies), median(staticKeys))]);
+        median(keys.latencies).toFixed(2), median(staticKeys).toFixed(2), ratio(median(keys.latencies), median(staticKeys))]);
       rows.push([`web: a key that changes nothing (x at the menu): frames drawn on the canvas after ${keyPresses} (goal 0)`,
         String(keys.unchangedFrames), '-', '-']);
       rows.push([`web: the page's task time while waiting ${idleSeconds} s at the menu, ms (goal: a static page's)`,
@@ -406,12 +417,13 @@ async function main() {
         for (const row of rows) console.log(`| ${row.join(' | ')} |`);
         console.log(`\nsamples: navigation web ${web.map((x) => x.toFixed(1)).join(' ')}; static ${still.map((x) => x.toFixed(1)).join(' ')}`);
         console.log(`repeat visits: web ${webAgain.map((x) => x.toFixed(1)).join(' ')}; static ${stillAgain.map((x) => x.toFixed(1)).join(' ')}`);
-        console.log(`key latencies ${keys.latencies.map((x) => x.toFixed(1)).join(' ')}; static ${staticKeys.map((x) => x.toFixed(1)).join(' ')}`);
+        console.log(`key latencies ${keys.latencies.map((x) => x.toFixed(2)).join(' ')}; static ${staticKeys.map((x) => x.toFixed(2)).join(' ')}`);
         for (const level of [2, 3]) console.log(`level ${level} thinking ${thinking[level].map((x) => x.toFixed(1)).join(' ')}`);
       }
     } finally {
       await browser.close();
       server.close();
+      isolated.server.close();
     }
   } finally {
     rmSync(scratch, { recursive: true, force: true });

@@ -1,10 +1,11 @@
 // The program's frames copied into the canvas, and its waits: the
 // program calls `show` with the boxes of its frame that changed and `wait`
-// when it has nothing to do until a key or a time. One copy into the
-// canvas per animation frame at most: a frame shown when none was drawn in
-// this animation frame is drawn at once, within the task that made it (a
-// key's own); later ones wait for the next animation frame, merged into
-// one box.
+// when it has nothing to do until a key or a time. The first frame the
+// program shows after a wait (its answer to a key, a click or the end of a
+// pause) is drawn at once, within the task that made it; the frames it
+// shows after that before it waits again (keys typed ahead, a key script)
+// would be replaced before the screen could show them, and wait for the
+// next animation frame, merged into one box.
 'use strict';
 
 (() => {
@@ -14,14 +15,15 @@
   const { canvas, kWidth, kHeight } = screen;
   let sourceContext = null;
   let image = null;
-  let pending = null;
-  let frameDrawn = false;
+  let pending = null;      // the box of the frames that wait for the next animation frame
+  let drawnInRun = false;  // a frame was drawn since the program last waited
   let frames = 0;
   // Waiting: the game's blocked call resumes when `wake` is called.
   let wake = null;
   let waitingForKey = false;
 
-  const setState = (state) => { canvas.dataset.state = state; };
+  // As setAttribute: a dataset write costs twice as much.
+  const setState = (state) => { canvas.setAttribute('data-state', state); };
 
   // Boxes of the frame (x, y, w, h each, from boxes[at] to boxes[end]), put
   // into the 640x480 canvas and then drawn, scaled, onto the page's. The
@@ -32,8 +34,15 @@
   // could then take the other one's colour than a whole drawing (a refit)
   // gives it.
   // All the boxes are put before any is drawn: a put into the canvas just
-  // drawn from copies it whole first, 1.2 MB a box.
+  // drawn from copies it whole first, 1.2 MB a box. What waits for the
+  // next animation frame goes with them, and is drawn no more.
   function drawBoxes(boxes, at, end) {
+    if (pending) {
+      boxes = [...boxes.subarray(at, end), pending.x0, pending.y0, pending.x1 - pending.x0, pending.y1 - pending.y0];
+      at = 0;
+      end = boxes.length;
+      pending = null;
+    }
     for (let k = at; k < end; k += 4) sourceContext.putImageData(image, 0, 0, boxes[k], boxes[k + 1], boxes[k + 2], boxes[k + 3]);
     const { context, source } = screen;
     const fx = canvas.width / kWidth, fy = canvas.height / kHeight;
@@ -46,13 +55,8 @@
     context.clip();
     context.drawImage(source, 0, 0, canvas.width, canvas.height);
     context.restore();
-  }
-
-  function drawn() {
     frames += 1;
-    canvas.dataset.frames = String(frames);
-    frameDrawn = true;
-    requestAnimationFrame(nextAnimationFrame);
+    canvas.setAttribute('data-frames', String(frames));
     if (frames === 1) requestAnimationFrame(() => frameSet.onFirstFrame());
   }
 
@@ -68,22 +72,19 @@
   }
 
   function nextAnimationFrame() {
-    frameDrawn = false;
-    if (pending) {
-      const { x0, y0, x1, y1 } = pending;
-      pending = null;
-      drawBoxes([x0, y0, x1 - x0, y1 - y0], 0, 4);
-      drawn();
-    }
-    if (!pending && waitingForKey) setState('waiting');
+    if (pending) drawBoxes(new Int32Array(0), 0, 0);
+    if (waitingForKey) setState('waiting');
   }
 
   function resume() {
     if (!wake) return;
     const done = wake;
     wake = null;
-    waitingForKey = false;
-    setState('running');
+    drawnInRun = false;
+    if (waitingForKey) {
+      waitingForKey = false;
+      setState('running');
+    }
     done();
   }
 
@@ -105,6 +106,8 @@
       }
       screen.fixedScale = scale;
       screen.sized = false;
+      // A new run: its first frame is drawn at once, as after a wait.
+      drawnInRun = false;
       screen.fit();
       return true;
     },
@@ -117,18 +120,22 @@
         image = new ImageData(new Uint8ClampedArray(heap.buffer, address, kWidth * kHeight * 4), kWidth, kHeight);
       }
       const end = at + 4 * count;
-      if (frameDrawn) {
+      if (drawnInRun) {
+        if (!pending) requestAnimationFrame(nextAnimationFrame);
         for (let k = at; k < end; k += 4) merge(boxes[k], boxes[k + 1], boxes[k + 2], boxes[k + 3]);
         return;
       }
+      drawnInRun = true;
       drawBoxes(boxes, at, end);
-      drawn();
     },
 
     // Resolves once the browser has drawn a frame and handled its input:
     // a key script that plays without pauses hands control back with it.
     breathe() {
-      return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+      return new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => {
+        drawnInRun = false;
+        resolve();
+      })));
     },
 
     // Resolves at the next key, or after `ms` milliseconds when ms >= 0.

@@ -1,6 +1,7 @@
-// The program's frames on the canvas: merged within an animation frame,
-// every drawing of a fall shown, one timer a pause, nothing while idle, and
-// frames kept coming under a long script.
+// The program's frames on the canvas: merged within a run of the program,
+// each key's drawn within its task, every drawing of a fall shown, one
+// timer a pause, nothing while idle, and frames kept coming under a long
+// script.
 import assert from 'node:assert/strict';
 import { canvasPicture, waitForState } from '../support/browser.mjs';
 import { runCasesOf } from '../support/cases.mjs';
@@ -24,6 +25,47 @@ export const cases = {
     assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p Space i'), 'the last of three screens');
     const frames = Number(await page.evaluate(() => document.getElementById('screen').dataset.frames));
     assert.equal(frames - framesBefore, 2, 'canvas copies for three presents in one animation frame');
+  },
+
+  // Two keys in two tasks of one animation frame: each is its own run of the
+  // program, and each one's frame is on the canvas when its task ends, the
+  // second too (a frame was drawn in this animation frame already, by the
+  // first). Where an animation frame came between them, the round is
+  // tried again.
+  async each_keys_frame_is_drawn_within_its_task({ open, exe }) {
+    const page = await open('');
+    await waitForState(page, 'waiting');
+    let round = null;
+    for (let attempt = 0; attempt < 10; attempt += 1) {
+      round = await page.evaluate(async () => {
+        const canvas = document.getElementById('screen');
+        // The canvas's pixels, hashed (FNV-1a).
+        const hash = window.canvasHash = () => {
+          let h = 0x811c9dc5;
+          for (const byte of canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data) h = Math.imul(h ^ byte, 16777619);
+          return h >>> 0;
+        };
+        const press = (key, code) => window.dispatchEvent(new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true }));
+        const task = () => new Promise((resolve) => setTimeout(resolve));
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+        let animationFrame = false;
+        requestAnimationFrame(() => { animationFrame = true; });
+        const before = Number(canvas.dataset.frames);
+        press('p', 'KeyP');
+        await task();
+        press(' ', 'Space');
+        await task();
+        return { animationFrame, drawn: Number(canvas.dataset.frames) - before, state: canvas.dataset.state, pixels: hash() };
+      });
+      if (!round.animationFrame) break;
+    }
+    assert.equal(round.animationFrame, false, 'an animation frame came between the two keys in every round');
+    assert.equal(round.drawn, 2, 'canvas copies for two keys in their own tasks');
+    assert.equal(round.state, 'waiting');
+    await page.waitForTimeout(100);
+    const settled = await page.evaluate(() => window.canvasHash());
+    assert.equal(round.pixels, settled, 'the canvas when the second key\'s task ended, against the canvas later');
+    assertSamePicture(await canvasPicture(page), nativeScreen(exe, 'p Space'), 'the menu again');
   },
 
   // F1 on the empty board, watched at every animation frame as the page
