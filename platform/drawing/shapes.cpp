@@ -124,13 +124,13 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
   // Wholly on the screen (the board's holes and pieces): no row is clipped.
   if (cx - e.rx >= 0 && cx + e.rx < kScreenWidth && cy - e.ry >= 0 && cy + e.ry < kScreenHeight) {
     const Rows& rows = rows_of(e);
+    ScreenMarks& marks = screen_marks();
     std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(cy - e.ry) * kScreenWidth + cx;
-    std::int64_t widest = -1;
     for (std::int64_t dy = -e.ry; dy <= e.ry; ++dy, row += kScreenWidth) {
       const auto at = static_cast<std::size_t>(dy < 0 ? -dy : dy);
       const std::int64_t w = rows.half[at], inner = rows.inner[at];
       if (w < 0) continue;
-      widest = std::max(widest, w);
+      marks.mark(static_cast<int>(cy + dy), static_cast<int>(cx - w), static_cast<int>(cx + w + 1));
       if (inner < 0) {
         fill_run(row - w, 2 * w + 1, outline);
         continue;
@@ -139,16 +139,9 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
       fill_run(row - inner, 2 * inner + 1, fill);
       fill_run(row + inner + 1, w - inner, outline);
     }
-    if (widest >= 0) {
-      // The top and bottom rows may be empty (a radius of 0 across).
-      std::int64_t top = e.ry;
-      while (rows.half[static_cast<std::size_t>(top)] < 0) --top;
-      mark_changed(static_cast<int>(cx - widest), static_cast<int>(cy - top), static_cast<int>(cx + widest + 1),
-                   static_cast<int>(cy + top + 1));
-    }
     return;
   }
-  ScreenRect drawn{kScreenWidth, kScreenHeight, 0, 0};
+  ScreenMarks& marks = screen_marks();
   // Each row: the pixels within `inner` of the centre are fill, the rest of
   // the span outline; only the part on the screen is written.
   for_each_row(cy, e, [&](std::int64_t y, std::int64_t, std::int64_t w, std::int64_t inner) {
@@ -164,12 +157,8 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
       fill_run(row + f0, f1 - f0 + 1, fill);
       fill_run(row + f1 + 1, b - f1, outline);
     }
-    drawn.x0 = std::min(drawn.x0, static_cast<int>(a));
-    drawn.x1 = std::max(drawn.x1, static_cast<int>(b) + 1);
-    drawn.y0 = std::min(drawn.y0, static_cast<int>(y));
-    drawn.y1 = static_cast<int>(y) + 1;
+    marks.mark(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b) + 1);
   });
-  if (!drawn.empty()) mark_changed(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
 }
 
 namespace {
