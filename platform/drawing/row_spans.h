@@ -51,6 +51,20 @@ class RowSpans {
     bottom_ = std::max(bottom_, box.y1);
   }
 
+  // Rows y0 .. y0 + count - 1, row y0 + i from cx - half[i] to cx + half[i]
+  // (a disc's rows, within the screen).
+  void add_centred(int y0, int count, int cx, const std::int16_t* half) {
+    if (count <= 0) return;
+    std::int16_t* const first = first_.data() + y0;
+    std::int16_t* const end = end_.data() + y0;
+    for (int i = 0; i < count; ++i) {
+      first[i] = std::min(first[i], static_cast<std::int16_t>(cx - half[i]));
+      end[i] = std::max(end[i], static_cast<std::int16_t>(cx + half[i] + 1));
+    }
+    top_ = std::min(top_, y0);
+    bottom_ = std::max(bottom_, y0 + count);
+  }
+
   // Every row's span of `other` too.
   void add_spans(const RowSpans& other) {
     for (int y = other.top_; y < other.bottom_; ++y) {

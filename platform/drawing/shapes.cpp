@@ -75,6 +75,11 @@ inline void fill_run(std::uint8_t* at, std::int64_t count, std::uint8_t value) {
 struct Rows {
   std::int64_t rx = -1, ry = -1;
   std::vector<std::int64_t> half, inner;
+  // The half widths of the rows that hold any pixel, dy = -top .. top, from
+  // the top: a disc's rows are marked in one pass over them, apart from the
+  // stores of its pixels.
+  std::int64_t top = 0;
+  std::vector<std::int16_t> widths;
 };
 
 // Worked out once for each pair of radii: the game draws its board's holes
@@ -96,6 +101,12 @@ const Rows& rows_of(const Ellipse& e) {
   r.half[n] = -1;
   for (std::size_t dy = 0; dy < n; ++dy)
     r.inner[dy] = std::min({r.half[dy] - 1, r.half[dy == 0 ? 1 : dy - 1], r.half[dy + 1]});
+  // The top and bottom rows may be empty (a radius of 0 across).
+  r.top = e.ry;
+  while (r.half[static_cast<std::size_t>(r.top)] < 0) --r.top;
+  r.widths.resize(static_cast<std::size_t>(2 * r.top + 1));
+  for (std::int64_t dy = -r.top; dy <= r.top; ++dy)
+    r.widths[static_cast<std::size_t>(dy + r.top)] = static_cast<std::int16_t>(r.half[static_cast<std::size_t>(dy < 0 ? -dy : dy)]);
   return r;
 }
 
@@ -124,13 +135,11 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
   // Wholly on the screen (the board's holes and pieces): no row is clipped.
   if (cx - e.rx >= 0 && cx + e.rx < kScreenWidth && cy - e.ry >= 0 && cy + e.ry < kScreenHeight) {
     const Rows& rows = rows_of(e);
-    ScreenMarks& marks = screen_marks();
     std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(cy - e.ry) * kScreenWidth + cx;
     for (std::int64_t dy = -e.ry; dy <= e.ry; ++dy, row += kScreenWidth) {
       const auto at = static_cast<std::size_t>(dy < 0 ? -dy : dy);
       const std::int64_t w = rows.half[at], inner = rows.inner[at];
       if (w < 0) continue;
-      marks.mark(static_cast<int>(cy + dy), static_cast<int>(cx - w), static_cast<int>(cx + w + 1));
       if (inner < 0) {
         fill_run(row - w, 2 * w + 1, outline);
         continue;
@@ -139,6 +148,10 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
       fill_run(row - inner, 2 * inner + 1, fill);
       fill_run(row + inner + 1, w - inner, outline);
     }
+    ScreenMarks& marks = screen_marks();
+    const int top = static_cast<int>(cy - rows.top), count = static_cast<int>(rows.widths.size());
+    marks.changed.add_centred(top, count, cx, rows.widths.data());
+    marks.held.add_centred(top, count, cx, rows.widths.data());
     return;
   }
   ScreenMarks& marks = screen_marks();
