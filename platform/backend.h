@@ -25,10 +25,11 @@ class Backend {
   // Opens the screen; on failure returns false with the reason in `error`.
   virtual bool start(std::string& error) = 0;
 
-  // Shows `fb`. Only `changed` differs from the frame shown last (the first
-  // call gets the whole screen). Until the next present, the backend may read
-  // `fb` again to redraw (expose, resize): nothing is drawn in between.
-  virtual void present(const Framebuffer& fb, const ScreenRect& changed) = 0;
+  // Shows `fb`. Only the spans of `changed`, row by row, may differ from the
+  // frame shown last (the first call gets the whole screen). Until the next
+  // present, the backend may read `fb` again to redraw (expose, resize):
+  // nothing is drawn in between.
+  virtual void present(const Framebuffer& fb, const RowSpans& changed) = 0;
 
   // Handles the user's input, queueing keys with push_key_press, until
   // `deadline` has passed; with no deadline, until something has happened

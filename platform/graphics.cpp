@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/stroke_font.h"
@@ -15,10 +14,6 @@ namespace trivola {
 namespace {
 // Pattern 0 fills with the background; every other pattern is drawn solid.
 int fill_color(const DrawingState& s) { return s.fill_pattern == 0 ? 0 : s.fill_color; }
-
-// The C library's memset stores eight bytes at a time; the array's fill,
-// compiled to WebAssembly, stored one (0.23 ms a screen in the browser).
-void clear_framebuffer() { std::memset(framebuffer().data(), 0, framebuffer().size()); }
 }  // namespace
 
 void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
@@ -28,7 +23,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
   if (rt.config.backend && rt.config.backend->start(error)) {
     rt.graphics_ready = true;
     rt.state = DrawingState{};
-    clear_framebuffer();
+    clear_screen(0);
     set_framebuffer_dirty(true);
     // VGA, 640x480 in 16 colours.
     if (graphdriver) *graphdriver = 9;
@@ -42,8 +37,9 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
 void cleardevice() {
   require_graphics();
   clear_click_regions();
-  clear_framebuffer();
-  set_framebuffer_dirty(true);
+  // Always black: the drawing layer marks only the rows that held
+  // anything since the last clear.
+  clear_screen(0);
 }
 
 void setcolor(int color) {

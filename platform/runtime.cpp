@@ -34,7 +34,7 @@ void configure_platform(RunConfig config) {
 void present_if_dirty() {
   Runtime& rt = runtime();
   if (!rt.graphics_ready || !rt.config.backend || !framebuffer_dirty()) return;
-  rt.config.backend->present(framebuffer(), changed_rect());
+  rt.config.backend->present(framebuffer(), changed_rows());
   clear_changed();
 }
 

@@ -52,7 +52,7 @@ void icon_argb(int size, std::uint32_t* argb) {
   Framebuffer& screen = framebuffer();
   const auto row = [&](int y) { return screen.data() + static_cast<std::size_t>(y) * kScreenWidth; };
   for (int y = 0; y < size; ++y) std::copy(row(y), row(y) + size, saved + y * size);
-  const ScreenRect changed = changed_rect();
+  const RowSpans changed = changed_rows();
   draw_icon(size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -60,8 +60,7 @@ void icon_argb(int size, std::uint32_t* argb) {
       *argb++ = index == kIconBackground ? 0u : 0xFF000000u | kVgaPalette[static_cast<std::size_t>(index)];
     }
   for (int y = 0; y < size; ++y) std::copy(saved + y * size, saved + (y + 1) * size, row(y));
-  clear_changed();
-  if (!changed.empty()) mark_changed(changed.x0, changed.y0, changed.x1, changed.y1);
+  set_changed(changed);
 }
 
 ProgramIcon program_icon(int size) {

@@ -23,44 +23,49 @@
 namespace trivola::bench {
 namespace {
 
-// kRedrawnAsItWas: the whole screen marked (cleared and drawn again, as a
+// kRedrawnAsItWas: the board screen cleared and drawn again as it was (as a
 // key that is no menu item redraws the menu), every pixel as it was.
 // kMenuToCredits: the menu and the credits by turns, the window's key in
 // run_all (a new screen that differs only where either has its texts).
 enum class Change { kWholeFrame, kOneDisc, kNothing, kRedrawnAsItWas, kMenuToCredits };
 
-// Two frames that differ by `change`, drawn by the game's own routines.
-std::pair<Framebuffer, Framebuffer> frame_pair(Change change) {
+// Two frames that differ by `change`, drawn by the game's own routines, and
+// the rows the drawing calls marked changed between them (the same either
+// way: a clear marks what the screen before held, and the drawing after it
+// what it draws).
+struct FramePair {
+  Framebuffer a, b;
+  RowSpans marked;
+};
+
+FramePair frame_pair(Change change) {
   test::ScriptedRun run;
+  FramePair out;
   if (change == Change::kMenuToCredits) {
     limpia();
     menu();
-    const Framebuffer a = framebuffer();
+    out.a = framebuffer();
+    clear_changed();
     presenta();
-    return {a, framebuffer()};
+  } else {
+    tablero();
+    out.a = framebuffer();
+    clear_changed();
+    if (change == Change::kOneDisc) {
+      setcolor(15);
+      setfillstyle(SOLID_FILL, 15);
+      pieslice(hole_x(0), hole_y(0), 0, 360, kPieceRadius);
+    } else if (change == Change::kRedrawnAsItWas) {
+      tablero();
+    }
   }
-  tablero();
-  Framebuffer a = framebuffer();
-  Framebuffer b = a;
+  out.b = framebuffer();
+  out.marked = changed_rows();
   if (change == Change::kWholeFrame) {
-    for (std::uint8_t& p : b) p ^= 8;  // every pixel differs
-  } else if (change == Change::kOneDisc) {
-    setcolor(15);
-    setfillstyle(SOLID_FILL, 15);
-    pieslice(hole_x(0), hole_y(0), 0, 360, kPieceRadius);
-    b = framebuffer();
+    for (std::uint8_t& p : out.b) p ^= 8;  // every pixel differs
+    out.marked = whole_screen_rows();
   }
-  return {a, b};
-}
-
-// What the drawing calls would have marked as changed between the two.
-ScreenRect changed_by(Change change) {
-  if (change == Change::kWholeFrame || change == Change::kRedrawnAsItWas || change == Change::kMenuToCredits)
-    return kWholeScreen;
-  if (change == Change::kOneDisc)
-    return {hole_x(0) - kPieceRadius, hole_y(0) - kPieceRadius, hole_x(0) + kPieceRadius + 1,
-            hole_y(0) + kPieceRadius + 1};
-  return {};
+  return out;
 }
 
 // The window the backend has just opened: the one of the highest id.
@@ -87,12 +92,13 @@ void BM_Present(benchmark::State& state, Change change) {
     return;
   }
   if (scale > 1) SDL_SetWindowSize(newest_window(), kScreenWidth * scale, kScreenHeight * scale);
-  const auto [a, b] = frame_pair(change);
-  const ScreenRect changed = changed_by(change);
-  backend->present(a, kWholeScreen);  // the first present draws the whole window
+  const FramePair frames = frame_pair(change);
+  const Framebuffer& a = frames.a;
+  const Framebuffer& b = frames.b;
+  backend->present(a, whole_screen_rows());  // the first present draws the whole window
   bool flip = false;
   for (auto _ : state) {
-    backend->present(flip ? a : b, changed);
+    backend->present(flip ? a : b, frames.marked);
     flip = !flip;
   }
   state.SetItemsProcessed(state.iterations());
@@ -113,8 +119,10 @@ void BM_SharpScale(benchmark::State& state, Change change) {
   const int width = static_cast<int>(state.range(0));
   const PictureFit fit = fit_picture(width, width * 3 / 4, ScaleRule::largest);
   const SharpScaler scaler(fit);
-  const auto [a, b] = frame_pair(change);
-  const ScreenRect shown = shown_box(fit, changed_by(change));
+  const FramePair frames = frame_pair(change);
+  const Framebuffer& a = frames.a;
+  const Framebuffer& b = frames.b;
+  const ScreenRect shown = shown_box(fit, frames.marked.box());
   std::vector<std::uint32_t> out(static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height));
   bool flip = false;
   for (auto _ : state) {

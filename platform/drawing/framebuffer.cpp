@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace trivola {
 
@@ -15,29 +16,57 @@ const std::array<std::uint32_t, 16> kVgaPalette = {
 
 namespace {
 Framebuffer g_framebuffer{};
-ScreenRect g_changed = kWholeScreen;
+
+// At the start the screen has never been shown and may hold anything.
+ScreenMarks anything_anywhere() {
+  ScreenMarks m;
+  m.changed.add_box(kWholeScreen);
+  m.held.add_box(kWholeScreen);
+  return m;
+}
+ScreenMarks g_marks = anything_anywhere();
 }  // namespace
 
 Framebuffer& framebuffer() { return g_framebuffer; }
 
-const ScreenRect& changed_rect() { return g_changed; }
+ScreenMarks& screen_marks() { return g_marks; }
 
 void mark_changed(int x0, int y0, int x1, int y1) {
-  if (g_changed.empty()) {
-    g_changed = ScreenRect{x0, y0, x1, y1};
-    return;
-  }
-  g_changed.x0 = std::min(g_changed.x0, x0);
-  g_changed.y0 = std::min(g_changed.y0, y0);
-  g_changed.x1 = std::max(g_changed.x1, x1);
-  g_changed.y1 = std::max(g_changed.y1, y1);
+  const ScreenRect box{x0, y0, x1, y1};
+  g_marks.changed.add_box(box);
+  g_marks.held.add_box(box);
 }
 
-void clear_changed() { g_changed = ScreenRect{}; }
+const RowSpans& changed_rows() { return g_marks.changed; }
 
-bool framebuffer_dirty() { return !g_changed.empty(); }
+ScreenRect changed_rect() { return g_marks.changed.box(); }
 
-void set_framebuffer_dirty(bool dirty) { g_changed = dirty ? kWholeScreen : ScreenRect{}; }
+void clear_changed() { g_marks.changed.clear(); }
+
+void set_changed(const RowSpans& rows) { g_marks.changed = rows; }
+
+bool framebuffer_dirty() { return !g_marks.changed.empty(); }
+
+void set_framebuffer_dirty(bool dirty) {
+  if (!dirty) {
+    g_marks.changed.clear();
+    return;
+  }
+  g_marks = anything_anywhere();
+}
+
+void clear_screen(std::uint8_t value) {
+  // The C library's memset stores eight bytes at a time; the array's fill,
+  // compiled to WebAssembly, stored one (0.23 ms a screen in the browser).
+  std::memset(g_framebuffer.data(), value, g_framebuffer.size());
+  if (value == g_marks.cleared_with) {
+    g_marks.changed.add_spans(g_marks.held);
+  } else {
+    g_marks.changed.add_box(kWholeScreen);
+  }
+  g_marks.held.clear();
+  g_marks.cleared_with = value;
+}
 
 void hline(int x0, int x1, int y, int color) {
   if (y < 0 || y >= kScreenHeight) return;
@@ -47,16 +76,17 @@ void hline(int x0, int x1, int y, int color) {
   if (x0 > x1) return;
   auto* row = g_framebuffer.data() + static_cast<std::size_t>(y) * kScreenWidth;
   std::fill(row + x0, row + x1 + 1, static_cast<std::uint8_t>(color & 15));
-  mark_changed(x0, y, x1 + 1, y + 1);
+  g_marks.mark(y, x0, x1 + 1);
 }
 
 void line(int x0, int y0, int x1, int y1, int color) {
   const auto value = static_cast<std::uint8_t>(color & 15);
   std::uint8_t* const pixels = g_framebuffer.data();
-  const ScreenRect drawn = trace_line(x0, y0, x1, y1, [&](int x, int y) {
+  // Marked a pixel at a time: a slanting line's rows each hold a few.
+  trace_line(x0, y0, x1, y1, [&](int x, int y) {
     pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] = value;
+    g_marks.mark(y, x, x + 1);
   });
-  if (!drawn.empty()) mark_changed(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
 }
 
 namespace line_detail {

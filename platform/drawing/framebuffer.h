@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/drawing/row_spans.h"
 #include "platform/drawing/screen_size.h"
 
 namespace trivola {
@@ -15,24 +16,49 @@ extern const std::array<std::uint32_t, 16> kVgaPalette;
 
 Framebuffer& framebuffer();
 
-// A box of pixels, [x0, x1) x [y0, y1).
-struct ScreenRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x0 >= x1 || y0 >= y1; }
+// What the drawing calls wrote, row by row: showing a frame looks at the
+// rows it changed alone, and a clear marks only the rows that held
+// anything, so that a new screen is compared where either screen drew.
+struct ScreenMarks {
+  // Written since the frame was last shown; cleared by whoever shows it.
+  RowSpans changed;
+  // Written since the last clear: outside these spans every pixel holds
+  // the value that clear wrote.
+  RowSpans held;
+  // The value the last clear wrote; -1 when the screen holds anything.
+  int cleared_with = -1;
+
+  void mark(int y, int x0, int x1) {
+    changed.add(y, x0, x1);
+    held.add(y, x0, x1);
+  }
 };
 
-constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
+ScreenMarks& screen_marks();
 
-// The part of the framebuffer written since the frame was last shown, so
-// that showing it converts only that part. Cleared by whoever shows it.
-const ScreenRect& changed_rect();
-void mark_changed(int x0, int y0, int x1, int y1);  // within the screen
+// Pixels x0 .. x1 - 1 of row y were written (x0 < x1, within the screen).
+inline void mark_row(int y, int x0, int x1) { screen_marks().mark(y, x0, x1); }
+// Every row of the box x0 .. x1 - 1, y0 .. y1 - 1 (within the screen).
+void mark_changed(int x0, int y0, int x1, int y1);
+
+const RowSpans& changed_rows();
+// The box of what changed.
+ScreenRect changed_rect();
 void clear_changed();
+// What changed since the frame was shown is `rows` again: for a drawing
+// made and taken back (the icon's), whose pixels are as they were.
+void set_changed(const RowSpans& rows);
 
 // Whether anything was written since the frame was last shown; setting it
-// marks the whole screen, clearing it forgets what changed.
+// marks the whole screen (and a screen that may hold anything anywhere),
+// clearing it forgets what changed.
 bool framebuffer_dirty();
 void set_framebuffer_dirty(bool dirty);
+
+// Every pixel `value`. Marks changed the rows that held anything since the
+// last clear, each within its span; every row when the last clear wrote
+// another value.
+void clear_screen(std::uint8_t value);
 
 // Clipped: coordinates off the screen are ignored.
 inline void put_pixel(int x, int y, int color) {
@@ -40,7 +66,7 @@ inline void put_pixel(int x, int y, int color) {
       static_cast<unsigned>(y) < static_cast<unsigned>(kScreenHeight)) {
     framebuffer()[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] =
         static_cast<std::uint8_t>(color & 15);
-    mark_changed(x, y, x + 1, y + 1);
+    mark_row(y, x, x + 1);
   }
 }
 

@@ -75,6 +75,11 @@ inline void fill_run(std::uint8_t* at, std::int64_t count, std::uint8_t value) {
 struct Rows {
   std::int64_t rx = -1, ry = -1;
   std::vector<std::int64_t> half, inner;
+  // The half widths of the rows that hold any pixel, dy = -top .. top, from
+  // the top: a disc's rows are marked in one pass over them, apart from the
+  // stores of its pixels.
+  std::int64_t top = 0;
+  std::vector<std::int16_t> widths;
 };
 
 // Worked out once for each pair of radii: the game draws its board's holes
@@ -96,6 +101,12 @@ const Rows& rows_of(const Ellipse& e) {
   r.half[n] = -1;
   for (std::size_t dy = 0; dy < n; ++dy)
     r.inner[dy] = std::min({r.half[dy] - 1, r.half[dy == 0 ? 1 : dy - 1], r.half[dy + 1]});
+  // The top and bottom rows may be empty (a radius of 0 across).
+  r.top = e.ry;
+  while (r.half[static_cast<std::size_t>(r.top)] < 0) --r.top;
+  r.widths.resize(static_cast<std::size_t>(2 * r.top + 1));
+  for (std::int64_t dy = -r.top; dy <= r.top; ++dy)
+    r.widths[static_cast<std::size_t>(dy + r.top)] = static_cast<std::int16_t>(r.half[static_cast<std::size_t>(dy < 0 ? -dy : dy)]);
   return r;
 }
 
@@ -125,12 +136,10 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
   if (cx - e.rx >= 0 && cx + e.rx < kScreenWidth && cy - e.ry >= 0 && cy + e.ry < kScreenHeight) {
     const Rows& rows = rows_of(e);
     std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(cy - e.ry) * kScreenWidth + cx;
-    std::int64_t widest = -1;
     for (std::int64_t dy = -e.ry; dy <= e.ry; ++dy, row += kScreenWidth) {
       const auto at = static_cast<std::size_t>(dy < 0 ? -dy : dy);
       const std::int64_t w = rows.half[at], inner = rows.inner[at];
       if (w < 0) continue;
-      widest = std::max(widest, w);
       if (inner < 0) {
         fill_run(row - w, 2 * w + 1, outline);
         continue;
@@ -139,16 +148,13 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
       fill_run(row - inner, 2 * inner + 1, fill);
       fill_run(row + inner + 1, w - inner, outline);
     }
-    if (widest >= 0) {
-      // The top and bottom rows may be empty (a radius of 0 across).
-      std::int64_t top = e.ry;
-      while (rows.half[static_cast<std::size_t>(top)] < 0) --top;
-      mark_changed(static_cast<int>(cx - widest), static_cast<int>(cy - top), static_cast<int>(cx + widest + 1),
-                   static_cast<int>(cy + top + 1));
-    }
+    ScreenMarks& marks = screen_marks();
+    const int top = static_cast<int>(cy - rows.top), count = static_cast<int>(rows.widths.size());
+    marks.changed.add_centred(top, count, cx, rows.widths.data());
+    marks.held.add_centred(top, count, cx, rows.widths.data());
     return;
   }
-  ScreenRect drawn{kScreenWidth, kScreenHeight, 0, 0};
+  ScreenMarks& marks = screen_marks();
   // Each row: the pixels within `inner` of the centre are fill, the rest of
   // the span outline; only the part on the screen is written.
   for_each_row(cy, e, [&](std::int64_t y, std::int64_t, std::int64_t w, std::int64_t inner) {
@@ -164,12 +170,8 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
       fill_run(row + f0, f1 - f0 + 1, fill);
       fill_run(row + f1 + 1, b - f1, outline);
     }
-    drawn.x0 = std::min(drawn.x0, static_cast<int>(a));
-    drawn.x1 = std::max(drawn.x1, static_cast<int>(b) + 1);
-    drawn.y0 = std::min(drawn.y0, static_cast<int>(y));
-    drawn.y1 = static_cast<int>(y) + 1;
+    marks.mark(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b) + 1);
   });
-  if (!drawn.empty()) mark_changed(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
 }
 
 namespace {

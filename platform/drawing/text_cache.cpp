@@ -22,13 +22,20 @@ using Run = std::uint32_t;
 constexpr int kOffsetBits = 19;
 static_assert(kScreenWidth * kScreenHeight <= (1 << kOffsetBits) && kScreenWidth < (1 << (32 - kOffsetBits)));
 
+// The span a text sets in one of its rows, for marking what it wrote.
+struct RowMark {
+  std::int16_t y, x0, x1;
+};
+
 struct StrokedText {
   std::vector<Run> runs;
+  std::vector<RowMark> rows;
   ScreenRect box;
 };
 
 // The game draws a few dozen texts; a program that drew ever new ones would
-// start afresh past this many runs (256 KiB) rather than grow without end.
+// start afresh past this many runs (256 KiB, and a row mark of 6 bytes for
+// each row that has any) rather than grow without end.
 constexpr std::size_t kMostRuns = 65536;
 
 struct Kept {
@@ -92,6 +99,7 @@ StrokedText stroke(int x, int y, const char* text, int face, int size, TextCache
     const std::uint8_t* marks = c.mask.data() + row * width;
     const std::uint32_t first = static_cast<std::uint32_t>((static_cast<std::size_t>(box.y0) + row) * kScreenWidth) +
                                 static_cast<std::uint32_t>(box.x0);
+    std::size_t row_end = 0;
     for (std::size_t i = 0; i < width;) {
       if (!marks[i]) {
         ++i;
@@ -100,8 +108,13 @@ StrokedText stroke(int x, int y, const char* text, int face, int size, TextCache
       std::size_t j = i + 1;
       while (j < width && marks[j]) ++j;
       out.runs.push_back((first + static_cast<std::uint32_t>(i)) | static_cast<std::uint32_t>(j - i) << kOffsetBits);
+      if (row_end == 0)
+        out.rows.push_back(RowMark{static_cast<std::int16_t>(static_cast<std::size_t>(box.y0) + row),
+                                   static_cast<std::int16_t>(static_cast<std::size_t>(box.x0) + i), 0});
+      row_end = static_cast<std::size_t>(box.x0) + j;
       i = j;
     }
+    if (row_end != 0) out.rows.back().x1 = static_cast<std::int16_t>(row_end);
   }
   return out;
 }
@@ -118,7 +131,8 @@ void lay(const StrokedText& text, int color) {
     else
       std::memset(first, value, length);
   }
-  mark_changed(text.box.x0, text.box.y0, text.box.x1, text.box.y1);
+  ScreenMarks& marks = screen_marks();
+  for (const RowMark& r : text.rows) marks.mark(r.y, r.x0, r.x1);
 }
 
 }  // namespace

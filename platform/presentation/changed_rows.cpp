@@ -14,27 +14,12 @@ ScreenRect unite(const ScreenRect& a, const ScreenRect& b) {
 
 }  // namespace
 
-void ChangedRows::clear() {
-  first_.fill(kScreenWidth);
-  end_.fill(0);
-  top_ = kScreenHeight;
-  bottom_ = 0;
-}
-
-void ChangedRows::add(int y, int x0, int x1) {
-  const auto i = static_cast<std::size_t>(y);
-  first_[i] = static_cast<std::int16_t>(std::min<int>(first_[i], x0));
-  end_[i] = static_cast<std::int16_t>(std::max<int>(end_[i], x1));
-  top_ = std::min(top_, y);
-  bottom_ = std::max(bottom_, y + 1);
-}
-
 int ChangedRows::rectangles(std::array<ScreenRect, kMaxRectangles>& out) const {
   // At most one band in two rows: an unchanged row ends each but the last.
   std::array<ScreenRect, (kScreenHeight + 1) / 2> bands;
   std::size_t count = 0;
   bool open = false;
-  for (int y = top_; y < bottom_; ++y) {
+  for (int y = top(); y < bottom(); ++y) {
     if (first(y) >= end(y)) {
       open = false;
       continue;

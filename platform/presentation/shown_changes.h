@@ -1,7 +1,7 @@
-// What of a changed box really changed: a screen drawn again as it was (the
-// menu after a key that is no menu item: cleared, then the same texts) marks
-// the whole screen, but only the pixels that differ from what is shown need
-// converting and sending. A backend compares against what it shows already
+// What of the marked rows really changed: a screen drawn again as it was
+// (the menu after a key that is no menu item: cleared, then the same texts)
+// marks the rows of its texts, but only the pixels that differ from what is
+// shown need converting and sending. A backend compares against what it shows already
 // (its window surface), so no second copy of the frame is kept for it.
 #pragma once
 
@@ -38,20 +38,27 @@ std::pair<int, int> unshown_span(const std::uint8_t* row, int y, int x0, int x1,
   return {first, last + 1};
 }
 
-// Each row's span of the pixels of `box` that are not shown, into `rows`
-// (cleared first): every row is compared, a new screen's too, for a
-// backend that sends rectangles of rows rather than one box.
-// shown_in_row(y) gives row y's shown(x, y, index), so that what a row's
-// pixels are compared with is found once a row.
+// Each row's span of the pixels of `marked` (the spans the drawing calls
+// wrote, or any others) that are not shown, into `rows` (cleared first):
+// every marked row is compared, for a backend that sends rectangles of rows
+// rather than one box. shown_in_row(y) gives row y's shown(x, y, index), so
+// that what a row's pixels are compared with is found once a row.
+template <typename ShownInRow>
+void unshown_rows(const Framebuffer& fb, const RowSpans& marked, ShownInRow&& shown_in_row, ChangedRows& rows) {
+  rows.clear();
+  marked.for_each([&](int y, int x0, int x1) {
+    auto shown = shown_in_row(y);
+    const auto [first, end] = unshown_span(fb.data() + static_cast<std::size_t>(y) * kScreenWidth, y, x0, x1, shown);
+    if (first < end) rows.add(y, first, end);
+  });
+}
+
+// The same for every row of `box`.
 template <typename ShownInRow>
 void unshown_rows(const Framebuffer& fb, const ScreenRect& box, ShownInRow&& shown_in_row, ChangedRows& rows) {
-  rows.clear();
-  if (box.empty()) return;
-  for (int y = box.y0; y < box.y1; ++y) {
-    auto shown = shown_in_row(y);
-    const auto [first, end] = unshown_span(fb.data() + static_cast<std::size_t>(y) * kScreenWidth, y, box.x0, box.x1, shown);
-    if (first < end) rows.add(y, first, end);
-  }
+  RowSpans marked;
+  marked.add_box(box);
+  unshown_rows(fb, marked, shown_in_row, rows);
 }
 
 }  // namespace trivola

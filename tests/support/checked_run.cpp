@@ -357,7 +357,7 @@ class TypingBackend final : public Backend {
  public:
   explicit TypingBackend(Typist& typist) : typist_(typist) {}
   bool start(std::string&) override { return true; }
-  void present(const Framebuffer&, const ScreenRect&) override {}
+  void present(const Framebuffer&, const RowSpans&) override {}
   void wait_until(std::optional<SteadyTime> deadline) override {
     if (!deadline && !typist_.type(true)) throw ScriptEnded{};
   }

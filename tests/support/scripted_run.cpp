@@ -21,7 +21,7 @@ class FrameKeepingBackend final : public Backend {
  public:
   explicit FrameKeepingBackend(std::vector<Framebuffer>& frames) : frames_(frames) {}
   bool start(std::string&) override { return true; }
-  void present(const Framebuffer& fb, const ScreenRect&) override { frames_.push_back(fb); }
+  void present(const Framebuffer& fb, const RowSpans&) override { frames_.push_back(fb); }
   void wait_until(std::optional<SteadyTime>) override {}
   std::optional<int> end_requested() const override { return std::nullopt; }
   bool real_time() const override { return false; }

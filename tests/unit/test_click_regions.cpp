@@ -30,7 +30,7 @@ using test::ScriptedRun;
 class UserBackend final : public Backend {
  public:
   bool start(std::string&) override { return true; }
-  void present(const Framebuffer&, const ScreenRect&) override {}
+  void present(const Framebuffer&, const RowSpans&) override {}
   void wait_until(std::optional<SteadyTime> deadline) override {
     if (!deadline) throw test::ScriptEnded{};
   }

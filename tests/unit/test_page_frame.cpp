@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/backends/web/page_frame.h"
+#include "support/random_drawing.h"
+#include "support/scripted_run.h"
 #include "support/test_names.h"
 
 namespace trivola {
@@ -23,7 +25,9 @@ namespace {
 struct Page {
   std::vector<std::uint32_t> canvas = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0x5A5A5A5Au);
 
-  std::vector<ScreenRect> show(PageFrame& frame, const Framebuffer& fb, const ScreenRect& changed) {
+  // `changed`: a box, or the rows the drawing layer marked.
+  template <typename Changed>
+  std::vector<ScreenRect> show(PageFrame& frame, const Framebuffer& fb, const Changed& changed) {
     const std::span<const ScreenRect> boxes = frame.update(fb, changed);
     for (const ScreenRect& b : boxes) {
       for (int y = b.y0; y < b.y1; ++y) {
@@ -145,6 +149,27 @@ TEST(PageFrame, APageGivenOnlyTheBoxesHoldsEveryFrame) {
     }
     page.show(*frame, fb, changed.empty() ? ScreenRect{} : changed);
     ASSERT_EQ(page.stale_pixel(fb), "") << "frame " << step;
+  }
+}
+
+// Drawing calls at random, each frame given with the rows the drawing
+// layer marked, as the browser's present gives them: the page, given only
+// what differs within those spans, holds each frame.
+TEST(PageFrame, APageGivenTheMarkedRowsOfEachFrameHoldsIt) {
+  test::ScriptedRun run;
+  const auto frame = std::make_unique<PageFrame>();
+  Page page;
+  std::mt19937 random(29);
+  page.show(*frame, framebuffer(), kWholeScreen);
+  clear_changed();
+  std::string last;
+  for (int step = 0; step < 3000; ++step) {
+    last = test::random_drawing_call(random);
+    if (random() % 4 != 0) continue;
+    page.show(*frame, framebuffer(), changed_rows());
+    clear_changed();
+    ASSERT_EQ(page.stale_pixel(framebuffer()), "") << "after call " << step << ", " << last;
+    ASSERT_TRUE(frame->update(framebuffer(), changed_rows()).empty()) << "a frame with nothing drawn";
   }
 }
 

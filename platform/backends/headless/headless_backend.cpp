@@ -7,7 +7,7 @@ namespace {
 class HeadlessBackend final : public Backend {
  public:
   bool start(std::string&) override { return true; }
-  void present(const Framebuffer&, const ScreenRect&) override {}
+  void present(const Framebuffer&, const RowSpans&) override {}
   // No one can press a key here: waiting for one ends the run, as a key
   // script that is used up does.
   void wait_until(std::optional<SteadyTime> deadline) override {

@@ -89,7 +89,7 @@ class SdlBackend final : public Backend {
   ~SdlBackend() override = default;
 
   bool start(std::string& error) override;
-  void present(const Framebuffer& fb, const ScreenRect& changed) override;
+  void present(const Framebuffer& fb, const RowSpans& changed) override;
   void wait_until(std::optional<SteadyTime> deadline) override;
   std::optional<int> end_requested() const override { return end_status_; }
   bool real_time() const override { return true; }
@@ -109,15 +109,15 @@ class SdlBackend final : public Backend {
   PictureFit fit_for(int w, int h) const;
   // The size in pixels of what the window shows; 0 x 0 when there is none.
   std::pair<int, int> drawing_size() const;
-  // Draws `box` of the last frame; the whole window, bars included, when
-  // `whole` is set.
-  void draw(ScreenRect box, bool whole);
-  void draw_to_surface(ScreenRect box, bool whole);
-  void draw_with_renderer(ScreenRect box, bool whole);
-  // Each row's span of `box` that the surface, drawn at `fit`, does not
-  // show yet, into changed_rows_; false where the surface cannot tell (no
-  // output pixel sure to show a picture pixel's own colour).
-  bool find_unshown_rows(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box);
+  // Draws the spans of `changed` of the last frame; the whole window, bars
+  // included, when `whole` is set.
+  void draw(const RowSpans& changed, bool whole);
+  void draw_to_surface(const RowSpans& changed, bool whole);
+  void draw_with_renderer(const RowSpans& changed, bool whole);
+  // Of each row's span of `changed`, the part that the surface, drawn at
+  // `fit`, does not show yet, into changed_rows_; false where the surface
+  // cannot tell (no output pixel sure to show a picture pixel's own colour).
+  bool find_unshown_rows(const SDL_Surface* surface, const PictureFit& fit, const RowSpans& changed);
   // Paints what changed_rows_ holds; the rectangles of the surface to send.
   int paint_changed_rows(SDL_Surface* surface, const PictureFit& fit, std::array<SDL_Rect, ChangedRows::kMaxRectangles>& sent);
   // Mixes again, of output rows shown.y0 .. shown.y1 - 1 at a fractional
@@ -239,18 +239,18 @@ bool SdlBackend::start_renderer(std::string& error) {
   return true;
 }
 
-void SdlBackend::present(const Framebuffer& fb, const ScreenRect& changed) {
+void SdlBackend::present(const Framebuffer& fb, const RowSpans& changed) {
   if (!window_) return;
-  const ScreenRect box = have_frame_ ? changed : kWholeScreen;
+  const RowSpans& rows = have_frame_ ? changed : whole_screen_rows();
   frame_ = &fb;
   have_frame_ = true;
   // What is clickable changes with the screen, under a pointer that may not move.
   show_pointer_shape();
   if (redraw_pending_) {
     redraw_pending_ = false;
-    draw(kWholeScreen, true);
-  } else if (!box.empty()) {
-    draw(box, false);
+    draw(whole_screen_rows(), true);
+  } else if (!rows.empty()) {
+    draw(rows, false);
   }
 }
 
@@ -273,12 +273,12 @@ std::pair<int, int> SdlBackend::drawing_size() const {
   return {w, h};
 }
 
-void SdlBackend::draw(ScreenRect box, bool whole) {
+void SdlBackend::draw(const RowSpans& changed, bool whole) {
   if (renderer_) {
-    draw_with_renderer(box, whole);
+    draw_with_renderer(changed, whole);
     return;
   }
-  draw_to_surface(box, whole);
+  draw_to_surface(changed, whole);
 }
 
 void SdlBackend::update_colors(const SDL_PixelFormat* format) {
@@ -346,7 +346,7 @@ SDL_Rect SdlBackend::paint(std::uint8_t* pixels, int pitch, const SDL_PixelForma
   return whole ? target : changed_part(fit, 0, 0, box, false);
 }
 
-bool SdlBackend::find_unshown_rows(const SDL_Surface* surface, const PictureFit& fit, ScreenRect box) {
+bool SdlBackend::find_unshown_rows(const SDL_Surface* surface, const PictureFit& fit, const RowSpans& changed) {
   // The output pixel that shows a picture pixel's own colour: any at a
   // whole-number scale; at a sharp fractional one from 2 up, the one under
   // the picture pixel's middle, which lies wholly inside it. Between 1 and
@@ -363,24 +363,25 @@ bool SdlBackend::find_unshown_rows(const SDL_Surface* surface, const PictureFit&
     const int scale = fit.enlarge;
     const std::uint8_t* const corner = pixels + static_cast<std::ptrdiff_t>(fit.y) * pitch + static_cast<std::ptrdiff_t>(fit.x) * 4;
     changed_rows_.clear();
-    for (int y = box.y0; y < box.y1; ++y) {
+    changed.for_each([&](int y, int x0, int x1) {
       const std::uint8_t* src = frame_->data() + static_cast<std::size_t>(y) * kScreenWidth;
       const std::uint8_t* row = corner + static_cast<std::ptrdiff_t>(y) * scale * pitch;
-      const auto [first, end] = scale == 1 ? changed_groups<1>(src, row, box.x0, box.x1, colors, pairs_)
-                                           : changed_groups<0>(src, row, box.x0, box.x1, colors, pairs_, scale);
+      const auto [first, end] = scale == 1 ? changed_groups<1>(src, row, x0, x1, colors, pairs_)
+                                           : changed_groups<0>(src, row, x0, x1, colors, pairs_, scale);
       if (first < end) changed_rows_.add(y, first, end);
-    }
+    });
     return true;
   }
   // The output pixel under each picture pixel's middle: its column here,
   // its row once a row.
   const long long w = fit.width, h = fit.height;
+  const ScreenRect box = changed.box();
   std::array<std::ptrdiff_t, kScreenWidth> column{};
   for (int x = box.x0; x < box.x1; ++x)
     column[static_cast<std::size_t>(x)] = static_cast<std::ptrdiff_t>(fit.x + (2 * x + 1) * w / (2 * kScreenWidth)) * bytes;
   auto middle_row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(fit.y + (2 * y + 1) * h / (2 * kScreenHeight)) * pitch; };
   if (bytes == 4) {
-    trivola::unshown_rows(*frame_, box, [&](int y) {
+    trivola::unshown_rows(*frame_, changed, [&](int y) {
       return [row = middle_row(y), &column, &colors](int x, int, std::uint8_t index) {
         std::uint32_t have;
         std::memcpy(&have, row + column[static_cast<std::size_t>(x)], 4);
@@ -389,7 +390,7 @@ bool SdlBackend::find_unshown_rows(const SDL_Surface* surface, const PictureFit&
     }, changed_rows_);
     return true;
   }
-  trivola::unshown_rows(*frame_, box, [&](int y) {
+  trivola::unshown_rows(*frame_, changed, [&](int y) {
     return [row = middle_row(y), &column, &colors](int x, int, std::uint8_t index) {
       std::uint16_t have;
       std::memcpy(&have, row + column[static_cast<std::size_t>(x)], 2);
@@ -484,7 +485,7 @@ void SdlBackend::mix_row(std::uint8_t* dst, const SDL_PixelFormat* format, int y
   }
 }
 
-void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
+void SdlBackend::draw_to_surface(const RowSpans& changed, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;  // nothing to draw on until the next resize
   // A new surface (after a resize SDL hands out another) holds nothing yet.
@@ -495,7 +496,7 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
     drawn_h_ = surface->h;
     whole = true;
   }
-  if (!whole && box.empty()) return;
+  if (!whole && changed.empty()) return;
   if (!scalable_pixel_bytes(surface->format->BytesPerPixel)) return;  // start() drew such windows through a renderer
   const PictureFit fit = fit_for(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -503,13 +504,13 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
   int count = 0;
   if (whole) {
     sent[0] = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
-                    SDL_Rect{0, 0, surface->w, surface->h}, fit, box, true);
+                    SDL_Rect{0, 0, surface->w, surface->h}, fit, kWholeScreen, true);
     count = 1;
-  } else if (find_unshown_rows(surface, fit, box)) {
+  } else if (find_unshown_rows(surface, fit, changed)) {
     count = paint_changed_rows(surface, fit, sent);
   } else {
     sent[0] = paint(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format,
-                    SDL_Rect{0, 0, surface->w, surface->h}, fit, box, false);
+                    SDL_Rect{0, 0, surface->w, surface->h}, fit, changed.box(), false);
     count = 1;
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -525,7 +526,7 @@ void SdlBackend::draw_to_surface(ScreenRect box, bool whole) {
   if (kept > 0) SDL_UpdateWindowSurfaceRects(window_, sent.data(), kept);
 }
 
-void SdlBackend::draw_with_renderer(ScreenRect box, bool whole) {
+void SdlBackend::draw_with_renderer(const RowSpans& changed, bool whole) {
   const auto [w, h] = drawing_size();
   if (w <= 0 || h <= 0) return;
   if (!texture_ || w != texture_w_ || h != texture_h_) {
@@ -536,7 +537,7 @@ void SdlBackend::draw_with_renderer(ScreenRect box, bool whole) {
     texture_h_ = h;
     whole = true;
   }
-  if (!whole && box.empty()) return;
+  if (!whole && changed.empty()) return;
   if (whole && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) != 0) {
     // Let go of the OpenGL context, so that the renderer binds it again to
     // the window: an OpenGL that draws in software (Mesa's) learns the
@@ -548,6 +549,7 @@ void SdlBackend::draw_with_renderer(ScreenRect box, bool whole) {
     SDL_GL_MakeCurrent(window_, nullptr);
   }
   const PictureFit fit = fit_for(w, h);
+  const ScreenRect box = whole ? kWholeScreen : changed.box();
   // Locked pixels hold nothing of their own: only the part written is locked.
   const SDL_Rect part = changed_part(fit, w, h, box, whole);
   void* pixels = nullptr;
@@ -590,7 +592,7 @@ void SdlBackend::wait_until(std::optional<SteadyTime> deadline) {
 void SdlBackend::redraw_if_pending() {
   if (redraw_pending_ && have_frame_) {
     redraw_pending_ = false;
-    draw(kWholeScreen, true);
+    draw(whole_screen_rows(), true);
   }
 }
 

@@ -41,13 +41,17 @@ void convert_group(std::uint64_t indices, std::uint32_t* out, const PixelPairs& 
 }  // namespace
 
 std::span<const ScreenRect> PageFrame::update(const Framebuffer& fb, const ScreenRect& changed) {
-  const ScreenRect area = given_ ? changed : kWholeScreen;
-  if (area.empty()) return {};
+  RowSpans rows;
+  rows.add_box(changed);
+  return update(fb, rows);
+}
+
+std::span<const ScreenRect> PageFrame::update(const Framebuffer& fb, const RowSpans& changed) {
+  const RowSpans& rows = given_ ? changed : whole_screen_rows();
+  if (rows.empty()) return {};
   const bool all = !given_;
   given_ = true;
   const PixelPairs& pairs = rgba_pairs();
-  const int gx0 = area.x0 / kGroup * kGroup;
-  const int gx1 = std::min((area.x1 + kGroup - 1) / kGroup * kGroup, kScreenWidth);
   int count = 0;
   auto give = [&](const ScreenRect& band) {
     if (count < kMostBoxes) {
@@ -58,7 +62,10 @@ std::span<const ScreenRect> PageFrame::update(const Framebuffer& fb, const Scree
     last = ScreenRect{std::min(last.x0, band.x0), last.y0, std::max(last.x1, band.x1), band.y1};
   };
   ScreenRect band{};
-  for (int y = area.y0; y < area.y1; ++y) {
+  // Only the marked rows, each within its span's eights.
+  rows.for_each([&](int y, int x0, int x1) {
+    const int gx0 = x0 / kGroup * kGroup;
+    const int gx1 = std::min((x1 + kGroup - 1) / kGroup * kGroup, kScreenWidth);
     const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
     const std::uint8_t* row = fb.data() + at;
     std::uint8_t* shown = shown_.data() + at;
@@ -74,14 +81,14 @@ std::span<const ScreenRect> PageFrame::update(const Framebuffer& fb, const Scree
       if (first < 0) first = x;
       end = x + kGroup;
     }
-    if (first < 0) continue;
+    if (first < 0) return;
     if (!band.empty() && y - band.y1 < kRowsBetweenBoxes) {
       band = ScreenRect{std::min(band.x0, first), band.y0, std::max(band.x1, end), y + 1};
     } else {
       if (!band.empty()) give(band);
       band = ScreenRect{first, y, end, y + 1};
     }
-  }
+  });
   if (!band.empty()) give(band);
   return {boxes_.data(), static_cast<std::size_t>(count)};
 }

@@ -28,11 +28,14 @@ class PageFrame {
   // costs the page two calls into the canvas, a few rows of pixels' worth.
   static constexpr int kRowsBetweenBoxes = 8;
 
-  // The part of `fb` within `changed` that differs from what the page was
-  // given last, as boxes of whole eights of pixels along a row, in
-  // order from the top; none when nothing differs. The first update
-  // gives the whole screen: the page's canvas may hold anything then (a
-  // run before this one). The boxes' pixels are in rgba() from then on.
+  // The part of `fb` within the spans of `changed` (each row's, as the
+  // drawing calls marked them) that differs from what the page was given
+  // last, as boxes of whole eights of pixels along a row, in order from
+  // the top; none when nothing differs. The first update gives the whole
+  // screen: the page's canvas may hold anything then (a run before this
+  // one). The boxes' pixels are in rgba() from then on.
+  std::span<const ScreenRect> update(const Framebuffer& fb, const RowSpans& changed);
+  // The same for every row of the box `changed`.
   std::span<const ScreenRect> update(const Framebuffer& fb, const ScreenRect& changed);
 
   // The frame as the page has it: RGBA bytes, R first, alpha opaque.

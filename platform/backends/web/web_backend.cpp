@@ -99,7 +99,7 @@ class WebBackend final : public Backend {
     return true;
   }
 
-  void present(const Framebuffer& fb, const ScreenRect& changed) override {
+  void present(const Framebuffer& fb, const RowSpans& changed) override {
     // Only what differs from the frame the page has is converted and sent;
     // a screen drawn again as it was sends nothing.
     const std::span<const ScreenRect> boxes = g_frame.update(fb, changed);

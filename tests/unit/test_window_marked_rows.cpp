@@ -1,0 +1,138 @@
+// The window backend, given each frame with the rows the drawing layer
+// marked, compares only those spans with its surface and writes what
+// differs: its surface shows every frame of a random run of drawing calls
+// exactly, at a whole-number scale of 1 and 2 (compared a group of 8 at a
+// time), and full screen at a scale of 1.6, where the box of the marks is
+// mixed uncompared. (Full screen from a scale of 2, where the pixel under
+// each picture pixel's middle is compared, needs a larger screen than the
+// dummy driver's: the window tests show it on a 1920x1080 Xvfb.)
+//
+// Read back in this process from the window's own surface, on SDL's dummy
+// video driver: the surface is what the backend wrote, with no display
+// between (the window tests read the display's copy under Xvfb).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/backends/sdl/sdl_backend.h"
+#include "platform/drawing/framebuffer.h"
+#include "platform/presentation/sharp_scaler.h"
+#include "support/random_drawing.h"
+#include "support/scripted_run.h"
+
+namespace trivola {
+namespace {
+
+struct Showing {
+  const char* name;
+  int scale;  // 0: full screen, the dummy screen's 1024x768, a scale of 1.6
+};
+
+class WindowMarkedRows : public ::testing::TestWithParam<Showing> {
+ protected:
+  void SetUp() override {
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) had_driver_ = driver;
+    // The one driver whose window surface is plain memory with no display
+    // to open, which is what this test reads.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+  void TearDown() override {
+    SDL_Quit();
+    if (had_driver_) {
+      setenv("SDL_VIDEODRIVER", had_driver_->c_str(), 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
+    }
+  }
+
+  std::optional<std::string> had_driver_;
+};
+
+// The window the backend opened: the one of the highest id.
+SDL_Window* newest_window() {
+  SDL_Window* found = nullptr;
+  for (Uint32 id = 1; id < 4096; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) found = w;
+  return found;
+}
+
+// The first pixel of the surface that is not what `fb` shows at its fit, or "".
+std::string wrong_pixel(SDL_Surface* surface, const Framebuffer& fb, bool fullscreen) {
+  const PictureFit fit = fit_picture(surface->w, surface->h, fullscreen ? ScaleRule::largest : ScaleRule::whole_numbers);
+  std::vector<std::uint32_t> want(static_cast<std::size_t>(fit.width));
+  std::optional<SharpScaler> scaler;
+  if (!fit.whole()) scaler.emplace(fit);
+  for (int y = 0; y < fit.height; ++y) {
+    if (scaler) {
+      scaler->row(fb, y, 0, fit.width, want.data());
+    } else {
+      for (int x = 0; x < fit.width; ++x)
+        want[static_cast<std::size_t>(x)] =
+            kVgaPalette[fb[static_cast<std::size_t>(y / fit.enlarge) * kScreenWidth + static_cast<std::size_t>(x / fit.enlarge)]];
+    }
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                      static_cast<std::ptrdiff_t>(fit.y + y) * surface->pitch + static_cast<std::ptrdiff_t>(fit.x) * 4;
+    for (int x = 0; x < fit.width; ++x) {
+      std::uint32_t have;
+      std::memcpy(&have, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+      if ((have & 0xFFFFFFu) != want[static_cast<std::size_t>(x)])
+        return "output pixel (" + std::to_string(x) + "," + std::to_string(y) + ")";
+    }
+  }
+  return "";
+}
+
+TEST_P(WindowMarkedRows, TheSurfaceShowsEveryFrameOfRandomDrawing) {
+  test::ScriptedRun run;
+  WindowOptions options;
+  options.scale = 1;
+  options.fullscreen = GetParam().scale == 0;
+  std::unique_ptr<Backend> window = make_sdl_backend(options);
+  std::string error;
+  ASSERT_TRUE(window->start(error)) << error;
+  if (GetParam().scale > 1)
+    SDL_SetWindowSize(newest_window(), kScreenWidth * GetParam().scale, kScreenHeight * GetParam().scale);
+  SDL_Surface* surface = SDL_GetWindowSurface(newest_window());
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  ASSERT_EQ(surface->format->BytesPerPixel, 4);
+  ASSERT_EQ(surface->format->Rshift, 16);
+  if (GetParam().scale > 0) {
+    ASSERT_EQ(surface->w, kScreenWidth * GetParam().scale);
+  } else {
+    // Below 2 output pixels a picture pixel, where no output pixel is sure
+    // to show one picture pixel's colour: the box of the marks is mixed.
+    const PictureFit fit = fit_picture(surface->w, surface->h, ScaleRule::largest);
+    ASSERT_FALSE(fit.whole());
+    ASSERT_LT(fit.enlarge, 2);
+  }
+  window->present(framebuffer(), changed_rows());
+  clear_changed();
+  std::mt19937 random(7);
+  std::string last;
+  int frames = 0;
+  for (int step = 0; step < 1200; ++step) {
+    last = test::random_drawing_call(random);
+    if (random() % 6 != 0) continue;
+    window->present(framebuffer(), changed_rows());
+    clear_changed();
+    ++frames;
+    ASSERT_EQ(wrong_pixel(SDL_GetWindowSurface(newest_window()), framebuffer(), options.fullscreen), "")
+        << "after call " << step << ", " << last;
+  }
+  EXPECT_GT(frames, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Showings, WindowMarkedRows,
+                         ::testing::Values(Showing{"Scale1", 1}, Showing{"Scale2", 2}, Showing{"FullScreen", 0}),
+                         [](const ::testing::TestParamInfo<Showing>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace trivola
