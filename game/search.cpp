@@ -39,7 +39,7 @@ class SlotTable {
  public:
   void new_search() {
     if (++stamp_ == 0) {
-      slots_.fill({});
+      std::fill(slots_.begin(), slots_.end(), Slot{});
       stamp_ = 1;
     }
   }
@@ -63,7 +63,10 @@ class SlotTable {
     std::uint32_t stamp = 0;
     Entry entry;
   };
-  std::array<Slot, kCapacity> slots_{};
+  // On the heap, made with the table at level 2's first move: as an array
+  // its initial entries would be 24 KiB of the program's data, whose pages
+  // are mapped at start-up with the data around them.
+  std::vector<Slot> slots_ = std::vector<Slot>(kCapacity);
   std::uint32_t stamp_ = 0;
 };
 

@@ -27,18 +27,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "game/bitboard_lines.h"
 #include "game/book.h"
+#include "game/book/book_positions.h"
+#include "game/book/entry_proof.h"
+#include "game/book/first_answer.h"
+#include "game/book/parallel.h"
+#include "game/book/sparse_section.h"
 #include "game/search.h"
 #include "game/solver.h"
 
@@ -54,77 +55,11 @@ bool load_book_bytes(std::span<const unsigned char>& bytes) {
 
 namespace {
 
-constexpr int kTableBits = 24;  // 128 MiB a thread
-
-// Each thread's solvers: one that proves, with a large table and no
-// budget, and one as level 3's at play, which measures what a move costs it.
-struct Solvers {
-  Solver proof{kTableBits};
-  Solver play{kLevel3TableBits};
-};
+using namespace book_maker;
 
 std::vector<unsigned char> read_file(const char* path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uint64_t canonical(const Bitboard& b) { return std::min(b.key(), b.mirrored_key()); }
-
-// The computer's positions reached from `b` (computer to move) by its
-// move `column` and then every human move that does not end the game.
-void replies(Bitboard b, int column, std::vector<Bitboard>& out) {
-  if (column < 0 || b.wins_with(column)) return;
-  b.play(column);
-  if (b.pieces == kFilas * kColumnas) return;
-  for (int c = 0; c < kColumnas; ++c) {
-    if (!b.can_play(c) || b.wins_with(c)) continue;
-    Bitboard next = b;
-    next.play(c);
-    if (next.pieces < kFilas * kColumnas) out.push_back(next);
-  }
-}
-
-void dedupe(std::vector<Bitboard>& v) {
-  std::sort(v.begin(), v.end(), [](const Bitboard& a, const Bitboard& b) { return canonical(a) < canonical(b); });
-  v.erase(std::unique(v.begin(), v.end(), [](const Bitboard& a, const Bitboard& b) { return canonical(a) == canonical(b); }),
-          v.end());
-}
-
-// The sparse section keeps both mirror images of a position: where the book
-// has no entry, level 3's solver may answer one image with another column
-// than the mirror of the other's (centre-first order is not symmetric), and
-// may need more positions for it. The images of one position end up side by
-// side.
-void with_mirror_images(std::vector<Bitboard>& v) {
-  const std::size_t n = v.size();
-  for (std::size_t i = 0; i < n; ++i) v.push_back(Bitboard::from_key(v[i].mirrored_key()));
-  std::sort(v.begin(), v.end(), [](const Bitboard& a, const Bitboard& b) {
-    return canonical(a) != canonical(b) ? canonical(a) < canonical(b) : a.key() < b.key();
-  });
-  v.erase(std::unique(v.begin(), v.end(), [](const Bitboard& a, const Bitboard& b) { return a.key() == b.key(); }),
-          v.end());
-}
-
-// The column of a book entry (stored for the image with the smaller key)
-// in the image `b`.
-BookMove move_in(std::uint64_t entry, const Bitboard& b) {
-  BookMove m = entry_move(entry);
-  if (b.mirrored_key() < b.key()) m.column = kColumnas - 1 - m.column;
-  return m;
-}
-
-// Runs `work(i, solvers)` for every i below n on `threads` threads, each
-// with its own solvers.
-template <class Work>
-void parallel(std::size_t n, int threads, Work work) {
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> pool;
-  for (std::size_t t = 0; t < std::min(static_cast<std::size_t>(threads), n); ++t)
-    pool.emplace_back([&] {
-      Solvers solvers;
-      for (std::size_t i; (i = next++) < n;) work(i, solvers);
-    });
-  for (auto& t : pool) t.join();
 }
 
 int usage() {
@@ -132,183 +67,6 @@ int usage() {
                "usage: make_book --write FILE [--last N] [--first M] [--sparse-last S] [--sparse-cost C] [--known BOOK] [--threads T]\n"
                "       make_book --check FILE [--last N] [--sparse-last S] [--sparse-cost C] [--threads T] [--check-from P]\n");
   return 2;
-}
-
-// What perfect play proves of one entry, or why it is wrong.
-std::string check_entry(Solver& solver, const Bitboard& b, const BookMove& m) {
-  solver.new_search(~std::uint64_t{0});
-  if (!b.can_play(m.column)) return "its column is full";
-  const int outcome = solver.outcome(b);
-  if (outcome != m.outcome) return "its result is " + std::to_string(m.outcome) + ", the solver's " + std::to_string(outcome);
-  if (b.wins_with(m.column)) return outcome == 1 ? "" : "its column wins";
-  Bitboard next = b;
-  next.play(m.column);
-  if (-solver.outcome(next) != outcome) return "its column leads to another result";
-  // Lost: no column may lose later than the book's.
-  if (outcome < 0 && solver.score(b) != -solver.score(next)) return "its column loses sooner than another";
-  return "";
-}
-
-// The piece a loss with this score (for the side to move at `pieces`)
-// comes with: the opponent's last piece that can make it.
-int losing_piece(int score, int pieces) {
-  int n = 44 + 2 * score;
-  if (n % 2 != pieces % 2) --n;  // the opponent's pieces have the other parity
-  return n;
-}
-
-// When every first answer loses: the column that loses latest, the first
-// in centre-first order among the latest, as perfect_move chooses. A
-// column's score is the lowest its human replies leave, so it is at least
-// t when every reply's is, which one null-window probe tells for each
-// reply the book does not already show won or drawn for the computer;
-// t is tried from the latest loss (-1) down, so the first column that
-// passes is the one.
-std::optional<SearchResult> latest_loss(const Bitboard& b, const std::vector<int>& candidates, int threads) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int t = -1; t >= -win_score(b.pieces + 2); --t)
-    for (const int c : candidates) {
-      Bitboard after = b;
-      after.play(c);
-      std::vector<int> holds(kColumnas, 1);
-      parallel(kColumnas, threads, [&](std::size_t h, Solvers& s) {
-        const int reply = static_cast<int>(h);
-        if (!after.can_play(reply)) return;
-        if (after.wins_with(reply)) {
-          holds[h] = 0;
-          return;
-        }
-        Bitboard next = after;
-        next.play(reply);
-        if (const auto m = book_move(next); m && m->outcome >= 0) return;
-        s.proof.new_search(~std::uint64_t{0});
-        holds[h] = s.proof.score_within(next, t - 1, t) >= t;
-      });
-      if (std::find(holds.begin(), holds.end(), 0) != holds.end()) continue;
-      std::fprintf(stderr, "make_book: column %d loses latest, with piece %d of the game (%.0f s)\n", c + 1,
-                   losing_piece(t, b.pieces), std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      SearchResult r;
-      r.column = c;
-      r.outcome = -1;
-      r.solved = true;
-      return r;
-    }
-  return std::nullopt;
-}
-
-// The computer's first answer, one piece down, where the solver alone
-// would need hours: each candidate column's result is the worst, for the
-// computer, of the positions every human reply leaves (3 pieces), each
-// proven by the solver or read from the --known book. The first column in
-// centre-first order that wins, else that ties, else the one that loses
-// latest (latest_loss).
-std::optional<SearchResult> first_answer(const Bitboard& b, int threads) {
-  const unsigned safe = b.safe_columns();
-  std::vector<int> candidates;
-  for (const int c : bitboard::kCentreFirst)
-    if (safe >> c & 1) candidates.push_back(c);
-  std::optional<SearchResult> tie;
-  for (const int c : candidates) {
-    Bitboard after = b;
-    after.play(c);
-    std::vector<int> result(kColumnas, 1);  // for the computer, after each human reply
-    parallel(kColumnas, threads, [&](std::size_t h, Solvers& s) {
-      const int reply = static_cast<int>(h);
-      if (!after.can_play(reply)) return;
-      if (after.wins_with(reply)) {
-        result[h] = -1;
-        return;
-      }
-      Bitboard next = after;
-      next.play(reply);
-      if (const auto m = book_move(next)) {
-        result[h] = m->outcome;
-        return;
-      }
-      s.proof.new_search(~std::uint64_t{0});
-      result[h] = s.proof.outcome(next);
-    });
-    const int worst = *std::min_element(result.begin(), result.end());
-    SearchResult r;
-    r.column = c;
-    r.outcome = worst;
-    r.solved = true;
-    if (worst == 1) return r;
-    if (worst == 0 && !tie) tie = r;
-  }
-  return tie ? tie : latest_loss(b, candidates, threads);
-}
-
-// What a sparse section's position costs level 3 at play, in positions; more
-// than its budget when it cannot prove it there.
-struct PlayCost {
-  SearchResult move;
-  std::uint64_t positions;
-};
-PlayCost play_cost(Solvers& s, const Bitboard& b) {
-  const SearchResult r = perfect_move(s.play, b, kLevel3Budget);
-  return {r, r.solved ? r.positions : kLevel3Budget + 1};
-}
-
-// One number of pieces of the sparse section, made: every image's cost at
-// play; an entry for each position of which an image costs more than
-// `cost_limit` (proven on that image; kept from the --known book where it
-// has one); the column each image is answered with, the entry's where there
-// is one, as book_move gives it.
-struct SparseLevel {
-  std::vector<int> column;
-  std::vector<std::uint64_t> entries;
-  std::uint64_t dearest_left = 0;  // the dearest image answered without an entry
-  bool disagrees = false;          // a proof found another move than level 3's solver
-};
-SparseLevel write_sparse_level(const std::vector<Bitboard>& frontier, std::uint64_t cost_limit, int threads) {
-  const std::size_t n = frontier.size();
-  SparseLevel level;
-  level.column.assign(n, -1);
-  std::vector<PlayCost> cost(n);
-  std::vector<std::uint64_t> entry(n, 0);  // 0: none (no key is 0)
-  parallel(n, threads, [&](std::size_t i, Solvers& s) {
-    if (const auto m = book_move(frontier[i]))
-      entry[i] = book_entry(frontier[i], m->column, m->outcome);
-    else
-      cost[i] = play_cost(s, frontier[i]);
-  });
-  // The images needing a proof: the first too dear one of each position
-  // without an entry yet.
-  std::vector<std::size_t> to_prove;
-  for (std::size_t i = 0; i < n;) {
-    std::size_t end = i + 1;
-    while (end < n && canonical(frontier[end]) == canonical(frontier[i])) ++end;
-    bool has_entry = false;
-    for (std::size_t k = i; k < end; ++k) has_entry = has_entry || entry[k];
-    for (std::size_t k = i; k < end && !has_entry; ++k)
-      if (cost[k].positions > cost_limit) {
-        to_prove.push_back(k);
-        has_entry = true;
-      }
-    i = end;
-  }
-  std::atomic<bool> disagrees{false};
-  parallel(to_prove.size(), threads, [&](std::size_t j, Solvers& s) {
-    const std::size_t i = to_prove[j];
-    const SearchResult r = perfect_move(s.proof, frontier[i], ~std::uint64_t{0});
-    if (cost[i].move.solved && (r.column != cost[i].move.column || r.outcome != cost[i].move.outcome)) disagrees = true;
-    entry[i] = book_entry(frontier[i], r.column, r.outcome);
-  });
-  level.disagrees = disagrees;
-  for (std::size_t i = 0; i < n;) {
-    std::size_t end = i + 1;
-    while (end < n && canonical(frontier[end]) == canonical(frontier[i])) ++end;
-    std::uint64_t e = 0;
-    for (std::size_t k = i; k < end; ++k) e = std::max(e, entry[k]);
-    if (e) level.entries.push_back(e);
-    for (std::size_t k = i; k < end; ++k) {
-      level.column[k] = e ? move_in(e, frontier[k]).column : cost[k].move.column;
-      if (!e) level.dearest_left = std::max(level.dearest_left, cost[k].positions);
-    }
-    i = end;
-  }
-  return level;
 }
 
 }  // namespace

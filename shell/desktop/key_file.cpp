@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace trivola {
 
@@ -13,8 +14,10 @@ KeyFile load_key_script(const std::string& path) {
   const bool from_stdin = path == "-";
   std::FILE* file = from_stdin ? stdin : nullptr;
   if (!from_stdin) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // stat, not std::filesystem: that alone links the C++ streams and
+    // locales into the program, and their pages stay resident from start-up.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       result.error = "cannot read key file " + path + ": it is a directory";
       return result;
     }

@@ -1,6 +1,5 @@
 #include "shell/desktop/options.h"
 
-#include <filesystem>
 #include <string_view>
 
 #include "platform/files/replace_file.h"
@@ -17,7 +16,8 @@ namespace {
 // program ends, too late to tell the user.
 std::string check_screenshot_path(const std::string& path) {
   if (path.empty()) return "--screenshot needs a file name";
-  if (!std::filesystem::path(path).has_filename()) return "--screenshot " + path + ": not a file name";
+  // A name ending in '/' names a folder's inside, not a file in it.
+  if (path.back() == '/') return "--screenshot " + path + ": not a file name";
   if (auto problem = replace_problem(path); !problem.empty()) return "--screenshot " + path + ": " + problem;
   return "";
 }

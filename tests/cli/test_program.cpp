@@ -139,6 +139,7 @@ TEST_F(ProgramTest, CommandLinesAUserMightTypeGiveOneLineAndAHint) {
       {{"--scale", "huge"}, "trivola4: --scale huge: not a whole number from 1 to 16\n" + try_help, 2},
       {{"--screenshot", "DIR/no/such/x.png"},
        "trivola4: --screenshot DIR/no/such/x.png: folder DIR/no/such does not exist\n" + try_help, 2},
+      {{"--screenshot", "DIR/"}, "trivola4: --screenshot DIR/: not a file name\n" + try_help, 2},
       {{"--players", "3"}, "trivola4: --players 3: not 1 or 2\n" + try_help, 2},
       {{"--players=two"}, "trivola4: --players two: not 1 or 2\n" + try_help, 2},
       {{"--players"}, "trivola4: --players needs a number\n" + try_help, 2},
