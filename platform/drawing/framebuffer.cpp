@@ -32,24 +32,31 @@ Framebuffer& framebuffer() { return g_framebuffer; }
 ScreenMarks& screen_marks() { return g_marks; }
 
 void mark_changed(int x0, int y0, int x1, int y1) {
-  const ScreenRect box{x0, y0, x1, y1};
-  g_marks.changed.add_box(box);
-  g_marks.held.add_box(box);
+  g_marks.written.add_box(ScreenRect{x0, y0, x1, y1});
 }
 
-const RowSpans& changed_rows() { return g_marks.changed; }
+const RowSpans& changed_rows() {
+  g_marks.fold();
+  return g_marks.changed;
+}
 
-ScreenRect changed_rect() { return g_marks.changed.box(); }
+ScreenRect changed_rect() { return changed_rows().box(); }
 
-void clear_changed() { g_marks.changed.clear(); }
+void clear_changed() {
+  g_marks.fold();
+  g_marks.changed.clear();
+}
 
-void set_changed(const RowSpans& rows) { g_marks.changed = rows; }
+void set_changed(const RowSpans& rows) {
+  g_marks.written.clear();
+  g_marks.changed = rows;
+}
 
-bool framebuffer_dirty() { return !g_marks.changed.empty(); }
+bool framebuffer_dirty() { return !g_marks.changed.empty() || !g_marks.written.empty(); }
 
 void set_framebuffer_dirty(bool dirty) {
   if (!dirty) {
-    g_marks.changed.clear();
+    clear_changed();
     return;
   }
   g_marks = anything_anywhere();
@@ -61,10 +68,12 @@ void clear_screen(std::uint8_t value) {
   std::memset(g_framebuffer.data(), value, g_framebuffer.size());
   if (value == g_marks.cleared_with) {
     g_marks.changed.add_spans(g_marks.held);
+    g_marks.changed.add_spans(g_marks.written);
   } else {
     g_marks.changed.add_box(kWholeScreen);
   }
   g_marks.held.clear();
+  g_marks.written.clear();
   g_marks.cleared_with = value;
 }
 

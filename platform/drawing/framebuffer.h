@@ -19,18 +19,29 @@ Framebuffer& framebuffer();
 // What the drawing calls wrote, row by row: showing a frame looks at the
 // rows it changed alone, and a clear marks only the rows that held
 // anything, so that a new screen is compared where either screen drew.
+// A drawing call marks `written` alone, one record a pixel rather than two;
+// it is folded into the other two when the frame is shown or the screen
+// cleared.
 struct ScreenMarks {
-  // Written since the frame was last shown; cleared by whoever shows it.
+  // Written since the frame was last shown or the screen last cleared,
+  // whichever came later.
+  RowSpans written;
+  // What clears marked since the frame was last shown, and what was
+  // written then once folded in; cleared by whoever shows the frame.
   RowSpans changed;
-  // Written since the last clear: outside these spans every pixel holds
-  // the value that clear wrote.
+  // Written since the last clear, up to the last fold: outside these spans
+  // and `written` every pixel holds the value that clear wrote.
   RowSpans held;
   // The value the last clear wrote; -1 when the screen holds anything.
   int cleared_with = -1;
 
-  void mark(int y, int x0, int x1) {
-    changed.add(y, x0, x1);
-    held.add(y, x0, x1);
+  void mark(int y, int x0, int x1) { written.add(y, x0, x1); }
+  // `written` into what is to be shown and what the screen holds.
+  void fold() {
+    if (written.empty()) return;
+    changed.add_spans(written);
+    held.add_spans(written);
+    written.clear();
   }
 };
 
@@ -45,8 +56,9 @@ const RowSpans& changed_rows();
 // The box of what changed.
 ScreenRect changed_rect();
 void clear_changed();
-// What changed since the frame was shown is `rows` again: for a drawing
-// made and taken back (the icon's), whose pixels are as they were.
+// What changed since the frame was shown is `rows` again, and what was
+// written since `rows` was read is forgotten: for a drawing made and taken
+// back (the icon's), whose pixels are as they were.
 void set_changed(const RowSpans& rows);
 
 // Whether anything was written since the frame was last shown; setting it

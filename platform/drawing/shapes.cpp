@@ -150,8 +150,7 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
     }
     ScreenMarks& marks = screen_marks();
     const int top = static_cast<int>(cy - rows.top), count = static_cast<int>(rows.widths.size());
-    marks.changed.add_centred(top, count, cx, rows.widths.data());
-    marks.held.add_centred(top, count, cx, rows.widths.data());
+    marks.written.add_centred(top, count, cx, rows.widths.data());
     return;
   }
   ScreenMarks& marks = screen_marks();
