@@ -68,11 +68,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 description=$(field Description)
 unnamed=""
 for opt in --players --level --assist; do
-  printf '%s\n' "$description" | grep -q -- "$opt" || unnamed+=" $opt"
+  grep -q -- "$opt" <<<"$description" || unnamed+=" $opt"
 done
 if [ -n "$unnamed" ]; then
   bad "the description does not name$unnamed"
-elif printf '%s\n' "$description" | grep -qi 'for one player'; then
+elif grep -qi 'for one player' <<<"$description"; then
   bad "the description says 'for one player'"
 else
   echo "ok: the description names the modes (--players, --level, --assist)"
@@ -97,7 +97,9 @@ while read -r soname; do
   owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null || true)
   owner=${owner%%:*}
   [ -n "$owner" ] || { bad "no package holds $path"; continue; }
-  if printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//; s/:.*//' | grep -qx "$owner"; then
+  # Matched in a here-string, never at the end of a pipe: under pipefail a
+  # grep -q that stops at its match can leave the writer a broken pipe.
+  if grep -qx "$owner" <<<"$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//; s/:.*//')"; then
     echo "ok: $soname is in $owner, a dependency"
   else
     bad "the program needs $soname from $owner, which Depends does not name"
@@ -105,12 +107,14 @@ while read -r soname; do
 done < <(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 
 # The system's shared libraries, not copies linked in.
+dynamic=$(readelf -d "$exe")
 for lib in libSDL2-2.0.so.0 libpng16.so.16; do
-  readelf -d "$exe" | grep -q "(NEEDED).*\[$lib\]" && echo "ok: links the system's $lib" ||
+  grep -q "(NEEDED).*\[$lib\]" <<<"$dynamic" && echo "ok: links the system's $lib" ||
     bad "the program does not link the shared $lib"
 done
 
-zcat "$tmp/root/usr/share/doc/trivola4/changelog.gz" | head -1 | grep -q "^trivola4 ($version) " &&
+latest=$(zcat "$tmp/root/usr/share/doc/trivola4/changelog.gz" | sed -n 1p)
+grep -q "^trivola4 ($version) " <<<"$latest" &&
   echo "ok: the changelog's latest entry is $version" || bad "the changelog's latest entry is not version $version"
 
 [ "$failures" = 0 ] || fail "$failures check(s) failed"

@@ -111,11 +111,14 @@ check "the manual page names the version" \
   sh -c 'gzip -dc "$1" | grep -q "^\.TH TRIVOLA4 6 .*\"trivola4 $2\""' sh "$root/usr/share/man/man6/trivola4.6.gz" "$version"
 # The options --help lists, long and short (-h, --help), one a line.
 help_options() { "$root/usr/bin/trivola4" --help | grep -oE -- '(^|[ ,])--?[a-zA-Z][a-zA-Z-]*' | sed -E 's/^[ ,]//' | sort -u; }
-# Prints each of them that TEXT does not name as a word of its own.
+# Prints each of them that TEXT does not name as a word of its own. TEXT
+# goes to grep as a here-string: at the end of a pipe, under pipefail, a
+# grep -q that stops at its first match can leave the writer a broken pipe
+# and the check a false failure.
 options_missing() {  # options_missing TEXT
   local o
   for o in $(help_options); do
-    printf '%s\n' "$1" | grep -qE -- "(^|[^a-zA-Z0-9-])$o([^a-zA-Z0-9-]|\$)" || echo "$o is not there"
+    grep -qE -- "(^|[^a-zA-Z0-9-])$o([^a-zA-Z0-9-]|\$)" <<<"$1" || echo "$o is not there"
   done
 }
 check "--help lists the short forms and the long options" \
@@ -136,7 +139,7 @@ assist_keys_missing() {
   local text
   text=$(gzip -dc "$1" | awk '/^\.TP/ { getline tag; in_assist = tag ~ /^\.B \\-\\-assist$/; next } /^\.(SH|SS|TP)/ { in_assist = 0 } in_assist')
   for word in '^\.B H$' '^\.BR U " or " Backspace$' 'result line'; do
-    printf '%s\n' "$text" | grep -q -e "$word" || echo "the --assist entry does not say '$word'"
+    grep -q -e "$word" <<<"$text" || echo "the --assist entry does not say '$word'"
   done
 }
 check "the manual page's --assist entry names H, U and Backspace, and U at the result line" \

@@ -117,7 +117,7 @@ whole_site() {  # whole_site SITE_DIR DESCRIPTION
     return
   fi
   for f in index.html trivola4.js trivola4.wasm menu.png manifest.json; do
-    printf '%s\n' "$listed" | grep -qx "$f" || missing+=" $f"
+    grep -qx "$f" <<<"$listed" || missing+=" $f"
   done
   [ -z "$missing" ] && ok "$2: the whole site, $(printf '%s\n' "$listed" | wc -l) files and sw.js, each as its worker lists it" ||
     bad "$2: the site lacks$missing"
