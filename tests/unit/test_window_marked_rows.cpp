@@ -4,16 +4,18 @@
 // exactly, at a whole-number scale of 1 and 2 (compared a group of 8 at a
 // time), and full screen at a scale of 1.6, where the box of the marks is
 // mixed uncompared. (Full screen from a scale of 2, where the pixel under
-// each picture pixel's middle is compared, needs a larger screen than the
-// dummy driver's: the window tests show it on a 1920x1080 Xvfb.)
+// each picture pixel's middle is compared, the window tests show on a
+// 1920x1080 screen.)
 //
-// Read back in this process from the window's own surface, on SDL's dummy
-// video driver: the surface is what the backend wrote, with no display
-// between (the window tests read the display's copy under Xvfb).
+// Read back in this process from the window's own surface, the memory the
+// backend writes before the display copies it, on a private Xvfb: the
+// window opens as on a user's desktop, SDL choosing its driver for the
+// display it is given (the window tests read the display's copy).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,35 +27,52 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/drawing/framebuffer.h"
 #include "platform/presentation/sharp_scaler.h"
+#include "support/process.h"
 #include "support/random_drawing.h"
 #include "support/scripted_run.h"
+#include "support/xvfb_server.h"
 
 namespace trivola {
 namespace {
 
 struct Showing {
   const char* name;
-  int scale;  // 0: full screen, the dummy screen's 1024x768, a scale of 1.6
+  int scale;  // 0: full screen on a 1024x768 screen, a scale of 1.6
 };
 
 class WindowMarkedRows : public ::testing::TestWithParam<Showing> {
  protected:
   void SetUp() override {
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) had_driver_ = driver;
-    // The one driver whose window surface is plain memory with no display
-    // to open, which is what this test reads.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!test::find_in_path("Xvfb")) {
+      if (test::running_in_ci()) FAIL() << "missing Xvfb";
+      GTEST_SKIP() << "missing Xvfb";
+    }
+    std::string error;
+    const bool fullscreen = GetParam().scale == 0;
+    ASSERT_TRUE(x_.start(error, fullscreen ? 1024 : 1920, fullscreen ? 768 : 1080)) << error;
+    // This process is the program here: it takes the display's environment
+    // as a program started on it would, and gives its own back after.
+    for (const auto& [name, value] : x_.env()) {
+      const char* was = std::getenv(name.c_str());
+      saved_.push_back({name, was ? std::optional<std::string>(was) : std::nullopt});
+      set_variable(name, value);
+    }
   }
   void TearDown() override {
     SDL_Quit();
-    if (had_driver_) {
-      setenv("SDL_VIDEODRIVER", had_driver_->c_str(), 1);
+    for (const auto& [name, value] : saved_) set_variable(name, value);
+  }
+
+  static void set_variable(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
     } else {
-      unsetenv("SDL_VIDEODRIVER");
+      unsetenv(name.c_str());
     }
   }
 
-  std::optional<std::string> had_driver_;
+  test::XvfbServer x_;
+  test::Environment saved_;
 };
 
 // The window the backend opened: the one of the highest id.
@@ -93,13 +112,12 @@ std::string wrong_pixel(SDL_Surface* surface, const Framebuffer& fb, bool fullsc
 TEST_P(WindowMarkedRows, TheSurfaceShowsEveryFrameOfRandomDrawing) {
   test::ScriptedRun run;
   WindowOptions options;
-  options.scale = 1;
+  // As --scale N or --fullscreen ask for it.
+  options.scale = std::max(GetParam().scale, 1);
   options.fullscreen = GetParam().scale == 0;
   std::unique_ptr<Backend> window = make_sdl_backend(options);
   std::string error;
   ASSERT_TRUE(window->start(error)) << error;
-  if (GetParam().scale > 1)
-    SDL_SetWindowSize(newest_window(), kScreenWidth * GetParam().scale, kScreenHeight * GetParam().scale);
   SDL_Surface* surface = SDL_GetWindowSurface(newest_window());
   ASSERT_NE(surface, nullptr) << SDL_GetError();
   ASSERT_EQ(surface->format->BytesPerPixel, 4);
