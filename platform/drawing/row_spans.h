@@ -109,13 +109,16 @@ class RowSpans {
   int bottom_ = 0;
 };
 
+// Every row of `box`, whole.
+inline RowSpans rows_of_box(const ScreenRect& box) {
+  RowSpans rows;
+  rows.add_box(box);
+  return rows;
+}
+
 // Every row whole.
 inline const RowSpans& whole_screen_rows() {
-  static const RowSpans all = [] {
-    RowSpans s;
-    s.add_box(kWholeScreen);
-    return s;
-  }();
+  static const RowSpans all = rows_of_box(kWholeScreen);
   return all;
 }
 

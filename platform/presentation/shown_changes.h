@@ -1,8 +1,9 @@
 // What of the marked rows really changed: a screen drawn again as it was
 // (the menu after a key that is no menu item: cleared, then the same texts)
 // marks the rows of its texts, but only the pixels that differ from what is
-// shown need converting and sending. A backend compares against what it shows already
-// (its window surface), so no second copy of the frame is kept for it.
+// shown need converting and sending. A backend compares against what it
+// shows already (its window surface), so no second copy of the frame is
+// kept for it.
 #pragma once
 
 #include <algorithm>
@@ -51,14 +52,6 @@ void unshown_rows(const Framebuffer& fb, const RowSpans& marked, ShownInRow&& sh
     const auto [first, end] = unshown_span(fb.data() + static_cast<std::size_t>(y) * kScreenWidth, y, x0, x1, shown);
     if (first < end) rows.add(y, first, end);
   });
-}
-
-// The same for every row of `box`.
-template <typename ShownInRow>
-void unshown_rows(const Framebuffer& fb, const ScreenRect& box, ShownInRow&& shown_in_row, ChangedRows& rows) {
-  RowSpans marked;
-  marked.add_box(box);
-  unshown_rows(fb, marked, shown_in_row, rows);
 }
 
 }  // namespace trivola

@@ -115,7 +115,7 @@ TEST(ChangedRowsTest, EachRowsSpanHoldsEveryPixelThatDiffers) {
     for (const ScreenRect& box : {kWholeScreen, ScreenRect{1, 1, 639, 479}}) {
       ChangedRows rows;
       rows.add(0, 0, 1);  // left from before: must go
-      unshown_rows(now, box, [&shown](int) {
+      unshown_rows(now, rows_of_box(box), [&shown](int) {
         return [&shown](int x, int y, std::uint8_t index) {
           return shown[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] == index;
         };

@@ -251,7 +251,7 @@ TEST(ShownChangesTest, OnlyThePixelsThatDifferFromTheShownFrameAreLeft) {
   const Framebuffer shown = framebuffer();
   auto unshown = [&shown](const ScreenRect& box) {
     ChangedRows rows;
-    unshown_rows(framebuffer(), box, [&shown](int) {
+    unshown_rows(framebuffer(), rows_of_box(box), [&shown](int) {
       return [&shown](int x, int y, std::uint8_t index) {
         return shown[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] == index;
       };

@@ -25,9 +25,8 @@ namespace {
 struct Page {
   std::vector<std::uint32_t> canvas = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0x5A5A5A5Au);
 
-  // `changed`: a box, or the rows the drawing layer marked.
-  template <typename Changed>
-  std::vector<ScreenRect> show(PageFrame& frame, const Framebuffer& fb, const Changed& changed) {
+  // `changed`: the rows the drawing layer marked, or every row of a box.
+  std::vector<ScreenRect> show(PageFrame& frame, const Framebuffer& fb, const RowSpans& changed) {
     const std::span<const ScreenRect> boxes = frame.update(fb, changed);
     for (const ScreenRect& b : boxes) {
       for (int y = b.y0; y < b.y1; ++y) {
@@ -74,7 +73,7 @@ TEST(PageFrame, TheFirstFrameIsGivenWholeWhateverChanged) {
   fill(fb, ScreenRect{100, 100, 110, 110}, 14);
   const auto frame = std::make_unique<PageFrame>();
   Page page;
-  EXPECT_EQ(text_of(page.show(*frame, fb, ScreenRect{100, 100, 110, 110})), "[0,0 640,480)");
+  EXPECT_EQ(text_of(page.show(*frame, fb, rows_of_box(ScreenRect{100, 100, 110, 110}))), "[0,0 640,480)");
   EXPECT_EQ(page.stale_pixel(fb), "");
 }
 
@@ -97,9 +96,9 @@ TEST_P(PageFrameBands, OnlyWhatDiffersIsGivenInBandsOfRows) {
   fill(fb, ScreenRect{150, 100, 614, 133}, 6);
   const auto frame = std::make_unique<PageFrame>();
   Page page;
-  page.show(*frame, fb, kWholeScreen);
+  page.show(*frame, fb, whole_screen_rows());
   for (const ScreenRect& r : GetParam().drawn) fill(fb, r, GetParam().colour);
-  EXPECT_EQ(text_of(page.show(*frame, fb, kWholeScreen)), GetParam().boxes);
+  EXPECT_EQ(text_of(page.show(*frame, fb, whole_screen_rows())), GetParam().boxes);
   EXPECT_EQ(page.stale_pixel(fb), "");
 }
 
@@ -130,7 +129,7 @@ TEST(PageFrame, APageGivenOnlyTheBoxesHoldsEveryFrame) {
   static Framebuffer fb{};
   const auto frame = std::make_unique<PageFrame>();
   Page page;
-  page.show(*frame, fb, kWholeScreen);
+  page.show(*frame, fb, whole_screen_rows());
   std::mt19937 random(29);
   for (int step = 0; step < 300; ++step) {
     ScreenRect changed{kScreenWidth, kScreenHeight, 0, 0};
@@ -147,7 +146,7 @@ TEST(PageFrame, APageGivenOnlyTheBoxesHoldsEveryFrame) {
       fb.fill(0);  // a new screen: the whole of it marked changed
       changed = kWholeScreen;
     }
-    page.show(*frame, fb, changed.empty() ? ScreenRect{} : changed);
+    page.show(*frame, fb, rows_of_box(changed));
     ASSERT_EQ(page.stale_pixel(fb), "") << "frame " << step;
   }
 }
@@ -160,7 +159,7 @@ TEST(PageFrame, APageGivenTheMarkedRowsOfEachFrameHoldsIt) {
   const auto frame = std::make_unique<PageFrame>();
   Page page;
   std::mt19937 random(29);
-  page.show(*frame, framebuffer(), kWholeScreen);
+  page.show(*frame, framebuffer(), whole_screen_rows());
   clear_changed();
   std::string last;
   for (int step = 0; step < 3000; ++step) {

@@ -40,12 +40,6 @@ void convert_group(std::uint64_t indices, std::uint32_t* out, const PixelPairs& 
 
 }  // namespace
 
-std::span<const ScreenRect> PageFrame::update(const Framebuffer& fb, const ScreenRect& changed) {
-  RowSpans rows;
-  rows.add_box(changed);
-  return update(fb, rows);
-}
-
 std::span<const ScreenRect> PageFrame::update(const Framebuffer& fb, const RowSpans& changed) {
   const RowSpans& rows = given_ ? changed : whole_screen_rows();
   if (rows.empty()) return {};

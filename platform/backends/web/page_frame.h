@@ -35,8 +35,6 @@ class PageFrame {
   // screen: the page's canvas may hold anything then (a run before this
   // one). The boxes' pixels are in rgba() from then on.
   std::span<const ScreenRect> update(const Framebuffer& fb, const RowSpans& changed);
-  // The same for every row of the box `changed`.
-  std::span<const ScreenRect> update(const Framebuffer& fb, const ScreenRect& changed);
 
   // The frame as the page has it: RGBA bytes, R first, alpha opaque.
   const std::uint32_t* rgba() const { return rgba_.data(); }
