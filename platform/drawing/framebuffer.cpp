@@ -31,16 +31,11 @@ Framebuffer& framebuffer() { return g_framebuffer; }
 
 ScreenMarks& screen_marks() { return g_marks; }
 
-void mark_changed(int x0, int y0, int x1, int y1) {
-  g_marks.written.add_box(ScreenRect{x0, y0, x1, y1});
-}
-
 const RowSpans& changed_rows() {
   g_marks.fold();
   return g_marks.changed;
 }
 
-ScreenRect changed_rect() { return changed_rows().box(); }
 
 void clear_changed() {
   g_marks.fold();

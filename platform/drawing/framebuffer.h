@@ -49,12 +49,9 @@ ScreenMarks& screen_marks();
 
 // Pixels x0 .. x1 - 1 of row y were written (x0 < x1, within the screen).
 inline void mark_row(int y, int x0, int x1) { screen_marks().mark(y, x0, x1); }
-// Every row of the box x0 .. x1 - 1, y0 .. y1 - 1 (within the screen).
-void mark_changed(int x0, int y0, int x1, int y1);
 
+// What changed since the frame was last shown, row by row.
 const RowSpans& changed_rows();
-// The box of what changed.
-ScreenRect changed_rect();
 void clear_changed();
 // What changed since the frame was shown is `rows` again, and what was
 // written since `rows` was read is forgotten: for a drawing made and taken

@@ -73,7 +73,7 @@ TEST(TextCacheTest, ATextDrawnAgainInAnotherColourIsItsOwnPixelsInThatColour) {
       clear_changed();
       draw_stroke_text(t.x, t.y, t.text, t.face, t.size, color);
       EXPECT_TRUE(framebuffer() == want.screen) << t.what << ", colour " << color;
-      const ScreenRect& changed = changed_rect();
+      const ScreenRect changed = changed_rows().box();
       EXPECT_EQ((std::vector{changed.x0, changed.y0, changed.x1, changed.y1}),
                 (std::vector{want.box.x0, want.box.y0, want.box.x1, want.box.y1}))
           << t.what << ", colour " << color;
@@ -237,7 +237,7 @@ TEST(DiscRowsTest, DiscsAtTheEdgesSetTheirPixelsAndMarkTheirBox) {
     clear_changed();
     draw_filled_ellipse(d.cx, d.cy, d.rx, d.ry, 10, 12);
     EXPECT_TRUE(framebuffer() == want) << d.what;
-    const ScreenRect& changed = changed_rect();
+    const ScreenRect changed = changed_rows().box();
     EXPECT_EQ((std::vector{changed.x0, changed.y0, changed.x1, changed.y1}),
               (std::vector{box.x0, box.y0, box.x1, box.y1}))
         << d.what;

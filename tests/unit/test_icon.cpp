@@ -188,12 +188,12 @@ TEST(Icon, IsTheBoardsPieceInItsRimOnTheBoardsBlackAndNothingElse) {
 TEST(Icon, DrawingItForTheWindowLeavesTheScreenAsItWas) {
   framebuffer().fill(9);
   clear_changed();
-  mark_changed(10, 20, 30, 40);
+  set_changed(rows_of_box(ScreenRect{10, 20, 30, 40}));
   const Framebuffer before = framebuffer();
   const std::vector<std::uint32_t> argb = icon_argb(64);
   EXPECT_EQ(argb[static_cast<std::size_t>(31) * 64 + 31], 0xFF000000u | kVgaPalette[15]);
   EXPECT_TRUE(framebuffer() == before) << "the icon was left on the screen";
-  const ScreenRect changed = changed_rect();
+  const ScreenRect changed = changed_rows().box();
   EXPECT_EQ(changed.x0, 10);
   EXPECT_EQ(changed.y0, 20);
   EXPECT_EQ(changed.x1, 30);

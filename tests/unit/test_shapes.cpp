@@ -166,7 +166,7 @@ TEST_F(ShapesTest, LinesMarkTheBoxOfThePixelsTheyDraw) {
         drawn = {std::min(drawn.x0, x), std::min(drawn.y0, y), std::max(drawn.x1, x + 1), std::max(drawn.y1, y + 1)};
       }
     }
-    const ScreenRect& changed = changed_rect();
+    const ScreenRect changed = changed_rows().box();
     if (drawn.empty()) {
       EXPECT_TRUE(changed.empty()) << c.what;
       continue;
