@@ -39,9 +39,10 @@ async function readInside(root, file) {
   }
 }
 
-// Starts serving `folder` under `prefix` (which starts and ends with '/').
-// Resolves to { server, url } once it listens; port 0 picks a free one.
-export async function serveSite(folder, { port = 0, prefix = '/' } = {}) {
+// Starts serving `folder` under `prefix` (which starts and ends with '/'),
+// with `headers` on every answer besides its own. Resolves to { server, url }
+// once it listens; port 0 picks a free one.
+export async function serveSite(folder, { port = 0, prefix = '/', headers: everyAnswer = {} } = {}) {
   const root = await realpath(resolve(folder));
   const server = createServer(async (request, response) => {
     // A length on every answer, HEAD's too, rather than a chunked one; and
@@ -53,6 +54,7 @@ export async function serveSite(folder, { port = 0, prefix = '/' } = {}) {
         'Content-Length': bytes.length,
         'Cache-Control': 'no-cache',
         'X-Content-Type-Options': 'nosniff',
+        ...everyAnswer,
         ...headers,
       });
       response.end(request.method === 'HEAD' ? undefined : bytes);

@@ -350,10 +350,8 @@ async function main() {
     // timeStamp) then count in 5 µs instead of 100, which a key's frame of
     // about a millisecond needs. Not the loads: isolated, the static page's
     // repeat visits took some 5 ms longer.
-    const isolated = await serveSite(scratch);
-    isolated.server.prependListener('request', (request, response) => {
-      response.setHeader('Cross-Origin-Opener-Policy', 'same-origin');
-      response.setHeader('Cross-Origin-Embedder-Policy', 'require-corp');
+    const isolated = await serveSite(scratch, {
+      headers: { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' },
     });
     const browser = await launchBrowser();
     try {
