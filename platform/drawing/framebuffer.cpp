@@ -58,13 +58,23 @@ void set_framebuffer_dirty(bool dirty) {
 }
 
 void clear_screen(std::uint8_t value) {
-  // The C library's memset stores eight bytes at a time; the array's fill,
-  // compiled to WebAssembly, stored one (0.23 ms a screen in the browser).
-  std::memset(g_framebuffer.data(), value, g_framebuffer.size());
   if (value == g_marks.cleared_with) {
+    // Outside what was written since the last clear every pixel holds this
+    // value already: a screen redrawn writes its own pixels, not the whole
+    // screen's (a quarter of a key's time in the browser went to clearing).
+    const auto fill = [value](int y, int x0, int x1) {
+      std::memset(g_framebuffer.data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x0), value,
+                  static_cast<std::size_t>(x1 - x0));
+    };
+    g_marks.held.for_each(fill);
+    g_marks.written.for_each(fill);
     g_marks.changed.add_spans(g_marks.held);
     g_marks.changed.add_spans(g_marks.written);
   } else {
+    // The C library's memset stores eight bytes at a time; the array's
+    // fill, compiled to WebAssembly, stored one (0.23 ms a screen in the
+    // browser).
+    std::memset(g_framebuffer.data(), value, g_framebuffer.size());
     g_marks.changed.add_box(kWholeScreen);
   }
   g_marks.held.clear();

@@ -256,6 +256,34 @@ TEST(DrawingMarks, AClearOfAnotherValueOrOfAScreenThatMayHoldAnythingMarksEveryR
   EXPECT_TRUE(std::all_of(framebuffer().begin(), framebuffer().end(), [](std::uint8_t p) { return p == 0; }));
 }
 
+// A clear writes only where the screen was written since the clear before
+// it; whatever was drawn, in however many frames shown or not, every pixel
+// holds the clear's value after it, that of the clear before or another.
+TEST(DrawingMarks, AClearLeavesEveryPixelItsValueWhateverWasDrawnSince) {
+  test::ScriptedRun run;
+  std::mt19937 random(8);
+  std::string last = "nothing";
+  int clears = 0;
+  for (int step = 0; step < 6000; ++step) {
+    const unsigned what = random() % 40;
+    if (what < 4) {
+      clear_changed();  // a frame shown
+      continue;
+    }
+    if (what != 4) {
+      last = test::random_drawing_call(random);
+      continue;
+    }
+    const std::uint8_t value = random() % 4 == 0 ? 9 : 0;
+    clear_screen(value);
+    ++clears;
+    const auto wrong = std::find_if(framebuffer().begin(), framebuffer().end(), [&](std::uint8_t p) { return p != value; });
+    ASSERT_EQ(wrong, framebuffer().end()) << "pixel " << (wrong - framebuffer().begin()) << " after a clear to "
+                                          << int{value} << " at step " << step << ", the call before it " << last;
+  }
+  EXPECT_GT(clears, 100);
+}
+
 // The game's own screens: a new screen is compared only where either screen
 // drew, the same screen again only where it draws, and a display given only
 // those spans shows each exactly.
