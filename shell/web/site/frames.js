@@ -22,8 +22,19 @@
   let wake = null;
   let waitingForKey = false;
 
-  // As setAttribute: a dataset write costs twice as much.
-  const setState = (state) => { canvas.setAttribute('data-state', state); };
+  // The page's state, as the canvas's data-state says it for whoever
+  // watches the page, kept here too so that the page never reads it back.
+  // Written only when it changes (as setAttribute: a dataset write costs
+  // twice as much), and for a run of the program at its end, when it waits
+  // again: between a key and that wait the program runs within the key's
+  // task, where nothing else can look, so a key answered at once writes
+  // the one state it ends in, not two.
+  let state = '';
+  const setState = (next) => {
+    if (next === state) return;
+    state = next;
+    canvas.setAttribute('data-state', next);
+  };
 
   // Boxes of the frame (x, y, w, h each, from boxes[at] to boxes[end]), put
   // into the 640x480 canvas and then drawn, scaled, onto the page's. The
@@ -81,15 +92,13 @@
     const done = wake;
     wake = null;
     drawnInRun = false;
-    if (waitingForKey) {
-      waitingForKey = false;
-      setState('running');
-    }
+    waitingForKey = false;
     done();
   }
 
   const frameSet = {
     setState,
+    state: () => state,
     // Set by page.js: the page's text comes with the first frame.
     onFirstFrame: () => {},
 
@@ -132,6 +141,7 @@
     // Resolves once the browser has drawn a frame and handled its input:
     // a key script that plays without pauses hands control back with it.
     breathe() {
+      setState('running');
       return new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => {
         drawnInRun = false;
         resolve();
@@ -147,10 +157,12 @@
           resolve();
         };
         if (ms >= 0) {
+          setState('running');
           timer = setTimeout(resume, ms);
         } else {
           waitingForKey = true;
-          if (!pending) setState('waiting');
+          // Waiting once the frame is on the canvas.
+          setState(pending ? 'running' : 'waiting');
         }
       });
     },

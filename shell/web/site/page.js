@@ -165,7 +165,7 @@
   // wherever the focus is; other keys do nothing.
   const kAgainKeys = ['KeyJ', 'Enter', 'NumpadEnter', 'Space'];
   input.whileEnded = (event) => {
-    if (canvas.dataset.state !== 'ended') return false;
+    if (frames.state() !== 'ended') return false;
     if (kAgainKeys.includes(event.code) && !event.altKey && !event.ctrlKey && !event.metaKey) {
       event.preventDefault();
       startAgain();
@@ -174,7 +174,7 @@
   };
 
   function startAgain() {
-    if (canvas.dataset.state !== 'ended') return;
+    if (frames.state() !== 'ended') return;
     endedBox.hidden = true;
     canvas.classList.remove('at-rest');
     start();
