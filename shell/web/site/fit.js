@@ -10,21 +10,23 @@
   const kHeight = 480;
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
-  // context: the canvas's, once the program runs; source: the frame as the
-  // program shows it, 640x480, from which the canvas is drawn; fixedScale:
-  // ?scale=, 0 when none; sized: the canvas has its size for this run.
-  const screen = { kWidth, kHeight, canvas, stage, context: null, source: null, fixedScale: 0, sized: false };
+  // context: the canvas's, once the program runs; redraw: draws the whole
+  // frame again (frames.js), once the canvas has a new size, which forgets
+  // its pixels; fixedScale: ?scale=, 0 when none; sized: the canvas has its
+  // size for this run.
+  const screen = { kWidth, kHeight, canvas, stage, context: null, redraw: () => {}, fixedScale: 0, sized: false };
 
   // The platform's rule (platform/sharp_scaler.h): from 2 device pixels a
   // picture pixel on, the canvas holds the picture enlarged by the scale
   // rounded up, and the browser reduces it smoothly to its size, so that
   // the inside of every picture pixel keeps its exact colour and only the
-  // edges mix; between 1 and 2 each device pixel shows the picture pixel
-  // under its middle (nearest neighbour), drawn so here at the canvas's
-  // own size, since the browser's nearest scaling of a canvas may round a
-  // pixel's middle the other way.
+  // edges mix; between 1 and 2, and at a whole number, each device pixel
+  // shows the picture pixel under its middle (nearest neighbour): the
+  // canvas is the picture's own size, which the browser enlarges so
+  // (image-rendering: pixelated) on a box of whole device and CSS pixels,
+  // with nothing to scale on the page's side.
   function fit() {
-    const { context, source, fixedScale } = screen;
+    const { context, fixedScale } = screen;
     const ratio = window.devicePixelRatio || 1;
     const full = document.fullscreenElement === stage;
     let best = null;
@@ -68,17 +70,16 @@
     canvas.style.left = `${place(stage.clientWidth, width)}px`;
     canvas.style.top = `${place(stage.clientHeight, height)}px`;
     const exact = width % kWidth === 0 && width === (height * kWidth) / kHeight;
-    // What the canvas holds: the picture enlarged by a whole number, which
-    // the browser shows as it is or reduces smoothly; between 1 and 2 the
-    // picture at its very size, nearest neighbour drawn here.
+    // What the canvas holds: from 2 on, the picture enlarged by a whole
+    // number, which the browser reduces smoothly; otherwise the picture at
+    // its own size, which the browser enlarges nearest neighbour (or, below
+    // 1, reduces smoothly).
     let shape;
-    if (exact || scale >= 2) {
-      const k = exact ? width / kWidth : Math.ceil(scale - 1e-6);
-      shape = { w: kWidth * k, h: kHeight * k, smooth: !exact };
-    } else if (scale >= 1) {
-      shape = { w: width, h: height, smooth: false };
+    if (!exact && scale >= 2) {
+      const k = Math.ceil(scale - 1e-6);
+      shape = { w: kWidth * k, h: kHeight * k, smooth: true };
     } else {
-      shape = { w: kWidth, h: kHeight, smooth: true };
+      shape = { w: kWidth, h: kHeight, smooth: scale < 1 };
     }
     // Before the program runs, the canvas is the 640x480 first frame that
     // index.html drew: shown nearest neighbour until the program sizes it.
@@ -87,9 +88,7 @@
       screen.sized = true;
       canvas.width = shape.w;
       canvas.height = shape.h;
-      // A canvas given a new size forgets its pixels and its settings.
-      context.imageSmoothingEnabled = false;
-      if (source) context.drawImage(source, 0, 0, shape.w, shape.h);
+      screen.redraw();
     }
   }
 

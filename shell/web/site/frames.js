@@ -13,8 +13,12 @@
   if (!window.trivola.has('screen')) return;
   const screen = window.trivola.screen;
   const { canvas, kWidth, kHeight } = screen;
-  let sourceContext = null;
+  // The frame as the program has given it, RGBA in the module's memory.
   let image = null;
+  // A canvas of the picture's size, from which an enlarged canvas is drawn
+  // (fit.js): made when first needed.
+  let source = null;
+  let sourceContext = null;
   let pending = null;      // the box of the frames that wait for the next animation frame
   let drawnInRun = false;  // a frame was drawn since the program last waited
   let frames = 0;
@@ -36,17 +40,28 @@
     canvas.setAttribute('data-state', next);
   };
 
-  // Boxes of the frame (x, y, w, h each, from boxes[at] to boxes[end]), put
-  // into the 640x480 canvas and then drawn, scaled, onto the page's. The
-  // page's canvas takes the whole picture scaled as one, clipped to the
-  // boxes' device pixels (rounded outwards): a box drawn on its own is
-  // mapped by its own rounding, and a device pixel whose middle falls on
-  // the edge between two picture pixels (at 1112 wide, every 139th column)
-  // could then take the other one's colour than a whole drawing (a refit)
-  // gives it.
-  // All the boxes are put before any is drawn: a put into the canvas just
-  // drawn from copies it whole first, 1.2 MB a box. What waits for the
-  // next animation frame goes with them, and is drawn no more.
+  // The canvas of the picture's size, which the browser shows enlarged
+  // (fit.js), takes the boxes' pixels as they are.
+  const direct = () => canvas.width === kWidth && canvas.height === kHeight;
+
+  function makeSource() {
+    if (source) return;
+    source = document.createElement('canvas');
+    source.width = kWidth;
+    source.height = kHeight;
+    sourceContext = source.getContext('2d', { alpha: false });
+  }
+
+  // Boxes of the frame (x, y, w, h each, from boxes[at] to boxes[end]) put
+  // into the canvas: straight into one of the picture's size; otherwise
+  // into the source canvas, all of them before any drawing (a put into a
+  // canvas just drawn from copies it whole first), and then the whole
+  // source drawn, enlarged, onto the page's canvas, clipped to the boxes'
+  // device pixels (rounded outwards): a box drawn on its own is mapped by
+  // its own rounding, and a device pixel whose middle falls on the edge
+  // between two picture pixels could then take the other one's colour
+  // than a whole drawing (a refit) gives it. What waits for the next
+  // animation frame goes with them, and is drawn no more.
   function drawBoxes(boxes, at, end) {
     if (pending) {
       boxes = [...boxes.subarray(at, end), pending.x0, pending.y0, pending.x1 - pending.x0, pending.y1 - pending.y0];
@@ -54,22 +69,47 @@
       end = boxes.length;
       pending = null;
     }
-    for (let k = at; k < end; k += 4) sourceContext.putImageData(image, 0, 0, boxes[k], boxes[k + 1], boxes[k + 2], boxes[k + 3]);
-    const { context, source } = screen;
-    const fx = canvas.width / kWidth, fy = canvas.height / kHeight;
-    context.save();
-    context.beginPath();
-    for (let k = at; k < end; k += 4) {
-      const x0 = Math.floor(boxes[k] * fx), y0 = Math.floor(boxes[k + 1] * fy);
-      context.rect(x0, y0, Math.ceil((boxes[k] + boxes[k + 2]) * fx) - x0, Math.ceil((boxes[k + 1] + boxes[k + 3]) * fy) - y0);
+    const { context } = screen;
+    if (direct()) {
+      for (let k = at; k < end; k += 4) context.putImageData(image, 0, 0, boxes[k], boxes[k + 1], boxes[k + 2], boxes[k + 3]);
+    } else {
+      // The first frame of a run is given whole; a refit puts the whole
+      // frame into it before any other.
+      makeSource();
+      for (let k = at; k < end; k += 4) sourceContext.putImageData(image, 0, 0, boxes[k], boxes[k + 1], boxes[k + 2], boxes[k + 3]);
+      const fx = canvas.width / kWidth, fy = canvas.height / kHeight;
+      context.save();
+      context.beginPath();
+      for (let k = at; k < end; k += 4) {
+        const x0 = Math.floor(boxes[k] * fx), y0 = Math.floor(boxes[k + 1] * fy);
+        context.rect(x0, y0, Math.ceil((boxes[k] + boxes[k + 2]) * fx) - x0, Math.ceil((boxes[k + 1] + boxes[k + 3]) * fy) - y0);
+      }
+      context.clip();
+      context.drawImage(source, 0, 0, canvas.width, canvas.height);
+      context.restore();
     }
-    context.clip();
-    context.drawImage(source, 0, 0, canvas.width, canvas.height);
-    context.restore();
     frames += 1;
     canvas.setAttribute('data-frames', String(frames));
     if (frames === 1) requestAnimationFrame(() => frameSet.onFirstFrame());
   }
+
+  // The whole frame again, onto a canvas given a new size: the source
+  // canvas takes it whole too, since it kept no boxes while the canvas
+  // took them itself.
+  screen.redraw = () => {
+    const { context } = screen;
+    if (!context) return;
+    // A canvas given a new size forgets its settings too.
+    context.imageSmoothingEnabled = false;
+    if (!image) return;
+    if (direct()) {
+      context.putImageData(image, 0, 0);
+      return;
+    }
+    makeSource();
+    sourceContext.putImageData(image, 0, 0);
+    context.drawImage(source, 0, 0, canvas.width, canvas.height);
+  };
 
   function merge(x, y, w, h) {
     if (!pending) {
@@ -107,12 +147,6 @@
     open(scale) {
       screen.context = canvas.getContext('2d', { alpha: false });
       if (!screen.context) return false;
-      if (!screen.source) {
-        screen.source = document.createElement('canvas');
-        screen.source.width = kWidth;
-        screen.source.height = kHeight;
-        sourceContext = screen.source.getContext('2d', { alpha: false });
-      }
       screen.fixedScale = scale;
       screen.sized = false;
       // A new run: its first frame is drawn at once, as after a wait.

@@ -191,15 +191,25 @@ export const cases = {
       { what: 'the button, then the browser', enter: () => page.click('#fullscreen'),
         leave: () => page.evaluate(() => document.exitFullscreen()) },
     ];
+    // In the page the canvas is the picture's size, enlarged by the
+    // browser; in full screen (2.03 device pixels a picture pixel) it holds
+    // the picture enlarged three times: each time the whole of the frame,
+    // what was drawn in the page in between included.
+    let script = '';
     for (const { what, enter, leave } of ways) {
       await enter();
       await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
       await fitsAs([1300, 975], `in full screen by ${what}`);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, script), `in full screen by ${what}`);
       await leave();
       await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
       await fitsAs(inPage, `back from full screen by ${what}`);
+      assertSamePicture(await canvasPicture(page), nativeScreen(exe, script), `back from full screen by ${what}`);
+      // The credits, then the menu again (any key).
+      await page.keyboard.press('p');
+      script = `${script} p`.trim();
+      await waitForFrames(page, exe, script);
     }
-    assertSamePicture(await canvasPicture(page), nativeScreen(exe, ''), 'the menu');
   },
 };
 

@@ -6,7 +6,60 @@ import assert from 'node:assert/strict';
 import { canvasPicture, waitForState } from '../support/browser.mjs';
 import { runCasesOf } from '../support/cases.mjs';
 import { kClock, nativeScreen } from '../support/native.mjs';
-import { assertSamePicture, pressesOf, waitForFrames } from '../support/page_checks.mjs';
+import { assertSamePicture, boxOf, pressesOf, waitForFrames } from '../support/page_checks.mjs';
+import { decodePng } from '../support/png.mjs';
+
+// The canvas's own pixels, at its size: { width, height, rgba }.
+async function canvasPixels(page) {
+  const data = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const { width, height } = canvas;
+    const rgba = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 8192) text += String.fromCharCode(...rgba.subarray(i, i + 8192));
+    return { width, height, text: btoa(text) };
+  });
+  return { width: data.width, height: data.height, rgba: new Uint8Array(Buffer.from(data.text, 'base64')) };
+}
+
+// The box `b` (device pixels) of a screenshot.
+function cropped(shot, b) {
+  const rgba = new Uint8Array(b.w * b.h * 4);
+  for (let y = 0; y < b.h; y += 1) rgba.set(shot.rgba.subarray(((b.y + y) * shot.width + b.x) * 4, ((b.y + y) * shot.width + b.x + b.w) * 4), y * b.w * 4);
+  return { width: b.w, height: b.h, rgba };
+}
+
+// Where `shown` (any size) has a pixel that is not the 640x480 picture's
+// pixel under its middle, nor, where the middle falls on the edge between
+// two picture pixels, either one's; null when there is none.
+function notThePicture(shown, picture) {
+  // The picture pixels under each pixel's middle along one side: one, or
+  // the two whose edge it falls on (-1: none).
+  const under = (size, pictureSize) => Array.from({ length: size }, (_, at) => {
+    const middle = ((at + 0.5) * pictureSize) / size;
+    const near = Math.round(middle);
+    return Math.abs(middle - near) < 1e-9 && near > 0 && near < pictureSize ? [near - 1, near] : [Math.floor(middle), -1];
+  });
+  const columns = under(shown.width, 640), rows = under(shown.height, 480);
+  const got = shown.rgba, want = picture.rgba;
+  const same = (o, x, y) => {
+    if (x < 0 || y < 0) return false;
+    const w = (y * 640 + x) * 4;
+    return got[o] === want[w] && got[o + 1] === want[w + 1] && got[o + 2] === want[w + 2];
+  };
+  let count = 0, first = null;
+  for (let dy = 0; dy < shown.height; dy += 1) {
+    const [y0, y1] = rows[dy];
+    for (let dx = 0; dx < shown.width; dx += 1) {
+      const [x0, x1] = columns[dx];
+      const o = (dy * shown.width + dx) * 4;
+      if (same(o, x0, y0) || same(o, x1, y0) || same(o, x0, y1) || same(o, x1, y1)) continue;
+      count += 1;
+      if (!first) first = `(${dx}, ${dy}) shows ${Array.from(got.subarray(o, o + 3))}`;
+    }
+  }
+  return count ? `${count} of ${shown.width}x${shown.height} pixels are no picture pixel under them; ${first}` : null;
+}
 
 export const cases = {
   // Three screens drawn in one go (keys handed over in one task): the first
@@ -140,17 +193,22 @@ export const cases = {
   // two where the middle falls on their edge), at each way the page fits
   // it: nearest neighbour between one and two device pixels a picture
   // pixel, a whole-number enlargement, one the browser reduces smoothly,
-  // and the picture at its own size, reduced.
+  // and the picture at its own size, reduced. Where the picture is shown
+  // sharp (nearest neighbour, or a whole number), so is each device pixel
+  // of the screen under the canvas: the browser enlarges a canvas of the
+  // picture's size itself.
   async changed_boxes_leave_no_stale_pixel({ browser, url, exe }) {
     const fits = [
-      { name: 'nearest, 1112x834', viewport: { width: 1280, height: 900 } },
-      { name: 'twice, 1280x960', viewport: { width: 1280, height: 1000 } },
+      { name: 'nearest, 1112x834', viewport: { width: 1280, height: 900 }, sharp: true },
+      { name: 'nearest at ratio 1.25, 1100x825', viewport: { width: 1000, height: 720 }, deviceScaleFactor: 1.25, sharp: true },
+      { name: 'twice, 1280x960', viewport: { width: 1280, height: 1000 }, sharp: true },
       { name: 'reduced smoothly from 1920x1440', viewport: { width: 1300, height: 1000 }, deviceScaleFactor: 1.5 },
       { name: 'reduced from 640x480', viewport: { width: 500, height: 400 } },
     ];
     const steps = ['', 'p', 'p Space', 'p Space j', 'p Space j F4'];
     for (const fit of fits) {
-      const context = await browser.newContext({ viewport: fit.viewport, deviceScaleFactor: fit.deviceScaleFactor || 1 });
+      const ratio = fit.deviceScaleFactor || 1;
+      const context = await browser.newContext({ viewport: fit.viewport, deviceScaleFactor: ratio });
       try {
         const page = await context.newPage();
         await page.goto(`${url}?clock=${kClock}`);
@@ -158,38 +216,14 @@ export const cases = {
         for (const [i, script] of steps.entries()) {
           if (i) await page.keyboard.press(pressesOf(script).at(-1));
           await waitForFrames(page, exe, script);
-          const stale = await page.evaluate((base64) => {
-            const rgba = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-            const canvas = document.getElementById('screen');
-            const cw = canvas.width, ch = canvas.height;
-            const got = canvas.getContext('2d').getImageData(0, 0, cw, ch).data;
-            // The picture pixels under each device pixel's middle along one
-            // side: one, or the two whose edge it falls on (-1: none).
-            const under = (device, picture) => Array.from({ length: device }, (_, at) => {
-              const middle = ((at + 0.5) * picture) / device;
-              const near = Math.round(middle);
-              return Math.abs(middle - near) < 1e-9 && near > 0 && near < picture ? [near - 1, near] : [Math.floor(middle), -1];
-            });
-            const columns = under(cw, 640), rows = under(ch, 480);
-            const same = (o, x, y) => {
-              if (x < 0 || y < 0) return false;
-              const w = (y * 640 + x) * 4;
-              return got[o] === rgba[w] && got[o + 1] === rgba[w + 1] && got[o + 2] === rgba[w + 2];
-            };
-            let count = 0, first = null;
-            for (let dy = 0; dy < ch; dy += 1) {
-              const [y0, y1] = rows[dy];
-              for (let dx = 0; dx < cw; dx += 1) {
-                const [x0, x1] = columns[dx];
-                const o = (dy * cw + dx) * 4;
-                if (same(o, x0, y0) || same(o, x1, y0) || same(o, x0, y1) || same(o, x1, y1)) continue;
-                count += 1;
-                if (!first) first = `(${dx}, ${dy}) shows ${Array.from(got.subarray(o, o + 3))}`;
-              }
-            }
-            return count ? `${count} of ${cw}x${ch} device pixels are no picture pixel under them; ${first}` : null;
-          }, Buffer.from(nativeScreen(exe, script).rgba).toString('base64'));
-          assert.equal(stale, null, `${fit.name}, after ${script || 'nothing'}`);
+          const picture = nativeScreen(exe, script);
+          const what = `${fit.name}, after ${script || 'nothing'}`;
+          assert.equal(notThePicture(await canvasPixels(page), picture), null, `${what}: the canvas`);
+          if (fit.sharp) {
+            const box = await boxOf(page, '#screen');
+            const device = { x: Math.round(box.x * ratio), y: Math.round(box.y * ratio), w: Math.round(box.width * ratio), h: Math.round(box.height * ratio) };
+            assert.equal(notThePicture(cropped(decodePng(await page.screenshot()), device), picture), null, `${what}: the screen`);
+          }
         }
       } finally {
         await context.close();
