@@ -84,6 +84,9 @@
     // Before the program runs, the canvas is the 640x480 first frame that
     // index.html drew: shown nearest neighbour until the program sizes it.
     canvas.style.imageRendering = shape.smooth && context ? 'auto' : 'pixelated';
+    // Firefox before 93 has no `pixelated`; its `crisp-edges` is nearest
+    // neighbour too.
+    if (!canvas.style.imageRendering) canvas.style.imageRendering = 'crisp-edges';
     if (context && (shape.w !== canvas.width || shape.h !== canvas.height || !screen.sized)) {
       screen.sized = true;
       canvas.width = shape.w;
