@@ -79,13 +79,19 @@ void add_headless_ratio_row(Table& table, const std::vector<MicroResult>& result
 
 std::vector<MicroResult> run_micro_bench(const std::string& exe, const std::string& log_path, bool quick) {
   // Five short repetitions, reported by their median: one busy moment on a
-  // shared machine moves a mean, not a median.
+  // shared machine moves a mean, not a median. The repetitions of all the
+  // benchmarks are run in a random order among each other, so that a
+  // figure and its floor (the games and the drawing model) meet the same
+  // moments of the machine: run one after the other, the model's games/s
+  // were 3.6 to 7.2 times the two players' over five runs here, interleaved
+  // 3.5 to 4.0.
   test::ProcessOptions options;
   options.err_log = log_path;
   options.timeout = std::chrono::hours(1);
   const test::ProcessResult run = test::run(
       {exe, "--table", std::string("--benchmark_repetitions=") + (quick ? "1" : "5"),
-       "--benchmark_report_aggregates_only=true", std::string("--benchmark_min_time=") + (quick ? "0.05" : "0.2")},
+       "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true",
+       std::string("--benchmark_min_time=") + (quick ? "0.05" : "0.2")},
       options);
   std::vector<MicroResult> out;
   std::istringstream lines(run.out);
