@@ -36,7 +36,6 @@ const RowSpans& changed_rows() {
   return g_marks.changed;
 }
 
-
 void clear_changed() {
   g_marks.fold();
   g_marks.changed.clear();
@@ -59,17 +58,16 @@ void set_framebuffer_dirty(bool dirty) {
 
 void clear_screen(std::uint8_t value) {
   if (value == g_marks.cleared_with) {
-    // Outside what was written since the last clear every pixel holds this
-    // value already: a screen redrawn writes its own pixels, not the whole
-    // screen's (a quarter of a key's time in the browser went to clearing).
-    const auto fill = [value](int y, int x0, int x1) {
+    // Outside what was written since the last clear (held, once the latest
+    // writes are folded in) every pixel holds this value already: a screen
+    // redrawn writes its own pixels, not the whole screen's (a quarter of a
+    // key's time in the browser went to clearing).
+    g_marks.fold();
+    g_marks.held.for_each([value](int y, int x0, int x1) {
       std::memset(g_framebuffer.data() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x0), value,
                   static_cast<std::size_t>(x1 - x0));
-    };
-    g_marks.held.for_each(fill);
-    g_marks.written.for_each(fill);
+    });
     g_marks.changed.add_spans(g_marks.held);
-    g_marks.changed.add_spans(g_marks.written);
   } else {
     // The C library's memset stores eight bytes at a time; the array's
     // fill, compiled to WebAssembly, stored one (0.23 ms a screen in the
