@@ -3,31 +3,11 @@
 // timer a pause, nothing while idle, and frames kept coming under a long
 // script.
 import assert from 'node:assert/strict';
-import { canvasPicture, waitForState } from '../support/browser.mjs';
+import { canvasPicture, canvasPixels, waitForState } from '../support/browser.mjs';
 import { runCasesOf } from '../support/cases.mjs';
 import { kClock, nativeScreen } from '../support/native.mjs';
 import { assertSamePicture, boxOf, pressesOf, waitForFrames } from '../support/page_checks.mjs';
-import { decodePng } from '../support/png.mjs';
-
-// The canvas's own pixels, at its size: { width, height, rgba }.
-async function canvasPixels(page) {
-  const data = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const { width, height } = canvas;
-    const rgba = canvas.getContext('2d').getImageData(0, 0, width, height).data;
-    let text = '';
-    for (let i = 0; i < rgba.length; i += 8192) text += String.fromCharCode(...rgba.subarray(i, i + 8192));
-    return { width, height, text: btoa(text) };
-  });
-  return { width: data.width, height: data.height, rgba: new Uint8Array(Buffer.from(data.text, 'base64')) };
-}
-
-// The box `b` (device pixels) of a screenshot.
-function cropped(shot, b) {
-  const rgba = new Uint8Array(b.w * b.h * 4);
-  for (let y = 0; y < b.h; y += 1) rgba.set(shot.rgba.subarray(((b.y + y) * shot.width + b.x) * 4, ((b.y + y) * shot.width + b.x + b.w) * 4), y * b.w * 4);
-  return { width: b.w, height: b.h, rgba };
-}
+import { cropped, decodePng } from '../support/png.mjs';
 
 // Where `shown` (any size) has a pixel that is not the 640x480 picture's
 // pixel under its middle, nor, where the middle falls on the edge between

@@ -86,8 +86,24 @@ export async function canvasPicture(page) {
     return { width: 640, height: 480, text: btoa(text) };
   });
   if (data.uneven) throw new Error(`the canvas enlarged the picture unevenly: ${data.uneven}`);
-  return { width: data.width, height: data.height, rgba: new Uint8Array(Buffer.from(data.text, 'base64')) };
+  return pictureOf(data);
 }
+
+// The canvas's own pixels, at its size, RGBA: what the page's drawing left
+// in it, before the browser shows it enlarged or reduced.
+export async function canvasPixels(page) {
+  return pictureOf(await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const { width, height } = canvas;
+    const rgba = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 8192) text += String.fromCharCode(...rgba.subarray(i, i + 8192));
+    return { width, height, text: btoa(text) };
+  }));
+}
+
+// A picture as the page hands it over: its RGBA bytes in base64.
+const pictureOf = (data) => ({ width: data.width, height: data.height, rgba: new Uint8Array(Buffer.from(data.text, 'base64')) });
 
 export async function pageText(page, id) {
   return page.evaluate((element) => document.getElementById(element).textContent, id);

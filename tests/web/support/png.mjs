@@ -24,3 +24,14 @@ export function pictureDifference(actual, expected) {
   return `${count} pixels differ, within x ${box.x0}-${box.x1}, y ${box.y0}-${box.y1}; ` +
     `first at (${first.x}, ${first.y}): RGBA ${first.got} instead of ${first.want}`;
 }
+
+// The box `b` (x, y, w, h, in pixels) of a decoded picture, such as a
+// screenshot.
+export function cropped(picture, b) {
+  const rgba = new Uint8Array(b.w * b.h * 4);
+  for (let y = 0; y < b.h; y += 1) {
+    const from = ((b.y + y) * picture.width + b.x) * 4;
+    rgba.set(picture.rgba.subarray(from, from + b.w * 4), y * b.w * 4);
+  }
+  return { width: b.w, height: b.h, rgba };
+}
