@@ -18,6 +18,10 @@ namespace trivola {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
 
+// A deadline already past, without reading the clock: handle what is
+// pending and return.
+inline constexpr SteadyTime kAtOnce{};
+
 class Backend {
  public:
   virtual ~Backend() = default;

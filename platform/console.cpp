@@ -23,7 +23,7 @@ int next_code() {
   if (rt.keys.ready()) return rt.keys.pop();
   if (rt.config.script) {
     // The window still answers (close, expose) while the script plays.
-    if (backend) wait_on_backend(*backend, std::chrono::steady_clock::now());
+    if (backend) wait_on_backend(*backend, kAtOnce);
     const auto& script = *rt.config.script;
     if (rt.script_pos < script.size()) return script[rt.script_pos++];
     script_used_up();
@@ -42,13 +42,16 @@ int getch() {
 }
 
 void delay(unsigned ms) {
-  // Measured from here, so that showing the frame never lengthens it.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   Runtime& rt = runtime();
+  Backend* backend = rt.config.backend.get();
+  const bool real_time = backend && backend->real_time();
+  // Measured from here, so that showing the frame never lengthens it. The
+  // clock is read only where delays take time: a game without a screen
+  // waits hundreds of times and never for real.
+  const SteadyTime deadline = real_time ? std::chrono::steady_clock::now() + std::chrono::milliseconds(ms) : SteadyTime{};
   rt.delayed_ms += ms;
   if (rt.delay_observer) rt.delay_observer(ms);
-  Backend* backend = rt.config.backend.get();
-  if (!backend || !backend->real_time()) return;
+  if (!real_time) return;
   present_if_dirty();
   do {
     wait_on_backend(*backend, deadline);
