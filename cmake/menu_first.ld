@@ -21,6 +21,8 @@ SECTIONS
     *libtrivola_shell.a:option_table.cpp.o(.text .text._*)
     *libtrivola_shell.a:icon.cpp.o(.text .text._*)
     *libtrivola_sdl.a:sdl_backend.cpp.o(.text .text._*)
+    *libtrivola_sdl.a:sdl_frames.cpp.o(.text .text._*)
+    *libtrivola_sdl.a:sdl_events.cpp.o(.text .text._*)
     *libtrivola_sdl.a:sdl_video.cpp.o(.text .text._*)
     *libtrivola_game.a:menu_loop.cpp.o(.text .text._*)
     *libtrivola_game.a:modes.cpp.o(.text .text._*)

@@ -11,14 +11,9 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/backends/sdl/window_options.h"
 
 namespace trivola {
-
-struct WindowOptions {
-  int scale = 0;           // 0: the largest integer scale that fits the desktop;
-                           // a larger one is reduced to it, with a line on stderr
-  bool fullscreen = false;
-};
 
 std::unique_ptr<Backend> make_sdl_backend(const WindowOptions& options);
 
