@@ -1,8 +1,13 @@
 // Random numbers, the clock and scripted keys of the headless platform.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/console.h"
@@ -80,6 +85,74 @@ TEST(Clock, RandomizeSeedsFromTheClocksLowBits) {
   delay(500);
   randomize();
   EXPECT_EQ(rand(), first);
+}
+
+// A screen that keeps real time or not, and says what the platform asked of
+// it: each frame shown, each wait and its deadline. Showing a frame takes
+// a while, as a slow display may.
+class WatchedBackend final : public Backend {
+ public:
+  struct Call {
+    bool wait;  // false: a frame shown
+    std::optional<SteadyTime> deadline;
+  };
+  WatchedBackend(bool real_time, std::vector<Call>& calls) : real_time_(real_time), calls_(calls) {}
+  static constexpr std::chrono::milliseconds kShowing{200};
+
+  bool start(std::string&) override { return true; }
+  void present(const Framebuffer&, const RowSpans&) override {
+    calls_.push_back({false, std::nullopt});
+    std::this_thread::sleep_for(kShowing);
+  }
+  void wait_until(std::optional<SteadyTime> deadline) override {
+    calls_.push_back({true, deadline});
+    if (!deadline) throw test::ScriptEnded{};
+    std::this_thread::sleep_until(*deadline);
+  }
+  std::optional<int> end_requested() const override { return std::nullopt; }
+  bool real_time() const override { return real_time_; }
+
+ private:
+  bool real_time_;
+  std::vector<WatchedBackend::Call>& calls_;
+};
+
+test::ScriptedRunOptions on_watched_screen(bool real_time, std::vector<WatchedBackend::Call>& calls) {
+  test::ScriptedRunOptions options;
+  options.keyboard = std::make_unique<WatchedBackend>(real_time, calls);
+  return options;
+}
+
+TEST(Clock, ARealTimeDelayShowsTheFrameAndEndsItsLengthAfterItsCall) {
+  std::vector<WatchedBackend::Call> calls;
+  test::ScriptedRun session({}, on_watched_screen(true, calls));
+  fillellipse(100, 100, 5, 5);
+  calls.clear();
+  const auto before = std::chrono::steady_clock::now();
+  delay(20);
+  const auto after = std::chrono::steady_clock::now();
+  // The frame first, then waits until 20 ms after the call: showing the
+  // frame (200 ms here) must not lengthen the pause.
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_FALSE(calls[0].wait);
+  for (std::size_t i = 1; i < calls.size(); ++i) {
+    ASSERT_TRUE(calls[i].wait);
+    ASSERT_TRUE(calls[i].deadline);
+    EXPECT_GE(*calls[i].deadline, before + std::chrono::milliseconds(20));
+    EXPECT_LT(*calls[i].deadline, before + std::chrono::milliseconds(20) + WatchedBackend::kShowing * 3 / 4);
+  }
+  EXPECT_GE(after, before + std::chrono::milliseconds(20));
+  EXPECT_EQ(delayed_ms(), 20u);
+}
+
+TEST(Clock, ADelayWithoutRealTimeNeitherShowsNorWaits) {
+  std::vector<WatchedBackend::Call> calls;
+  test::ScriptedRun session({}, on_watched_screen(false, calls));
+  fillellipse(100, 100, 5, 5);
+  calls.clear();
+  delay(1650);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(delayed_ms(), 1650u);
 }
 
 TEST(Keys, ScriptCodesComeInOrderThenTheScriptEnds) {
