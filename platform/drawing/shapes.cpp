@@ -136,17 +136,25 @@ void draw_filled_ellipse(int cx, int cy, int rx, int ry, int fill_color, int out
   if (cx - e.rx >= 0 && cx + e.rx < kScreenWidth && cy - e.ry >= 0 && cy + e.ry < kScreenHeight) {
     const Rows& rows = rows_of(e);
     std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(cy - e.ry) * kScreenWidth + cx;
-    for (std::int64_t dy = -e.ry; dy <= e.ry; ++dy, row += kScreenWidth) {
-      const auto at = static_cast<std::size_t>(dy < 0 ? -dy : dy);
-      const std::int64_t w = rows.half[at], inner = rows.inner[at];
-      if (w < 0) continue;
-      if (inner < 0) {
-        fill_run(row - w, 2 * w + 1, outline);
-        continue;
+    // A disc of one colour (every piece the game drops) is one run a row.
+    if (fill == outline) {
+      for (std::int64_t dy = -e.ry; dy <= e.ry; ++dy, row += kScreenWidth) {
+        const std::int64_t w = rows.half[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
+        if (w >= 0) fill_run(row - w, 2 * w + 1, fill);
       }
-      fill_run(row - w, w - inner, outline);
-      fill_run(row - inner, 2 * inner + 1, fill);
-      fill_run(row + inner + 1, w - inner, outline);
+    } else {
+      for (std::int64_t dy = -e.ry; dy <= e.ry; ++dy, row += kScreenWidth) {
+        const auto at = static_cast<std::size_t>(dy < 0 ? -dy : dy);
+        const std::int64_t w = rows.half[at], inner = rows.inner[at];
+        if (w < 0) continue;
+        if (inner < 0) {
+          fill_run(row - w, 2 * w + 1, outline);
+          continue;
+        }
+        fill_run(row - w, w - inner, outline);
+        fill_run(row - inner, 2 * inner + 1, fill);
+        fill_run(row + inner + 1, w - inner, outline);
+      }
     }
     ScreenMarks& marks = screen_marks();
     const int top = static_cast<int>(cy - rows.top), count = static_cast<int>(rows.widths.size());
