@@ -43,15 +43,14 @@ int getch() {
 
 void delay(unsigned ms) {
   Runtime& rt = runtime();
-  Backend* backend = rt.config.backend.get();
-  const bool real_time = backend && backend->real_time();
-  // Measured from here, so that showing the frame never lengthens it. The
-  // clock is read only where delays take time: a game without a screen
-  // waits hundreds of times and never for real.
-  const SteadyTime deadline = real_time ? std::chrono::steady_clock::now() + std::chrono::milliseconds(ms) : SteadyTime{};
   rt.delayed_ms += ms;
   if (rt.delay_observer) rt.delay_observer(ms);
-  if (!real_time) return;
+  Backend* backend = rt.config.backend.get();
+  // A game without a screen waits hundreds of times and never for real: it
+  // reads no clock.
+  if (!backend || !backend->real_time()) return;
+  // Measured from here, so that showing the frame never lengthens it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   present_if_dirty();
   do {
     wait_on_backend(*backend, deadline);
