@@ -10,6 +10,10 @@
   const kHeight = 480;
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
+  // Nearest neighbour enlarging: Firefox before 93 has no `pixelated`, and
+  // its `crisp-edges` is that (a value a browser lacks is ignored, leaving
+  // the one set before).
+  const kNearest = CSS.supports('image-rendering', 'pixelated') ? 'pixelated' : 'crisp-edges';
   // context: the canvas's, once the program runs; redraw: draws the whole
   // frame again (frames.js), once the canvas has a new size, which forgets
   // its pixels; fixedScale: ?scale=, 0 when none; sized: the canvas has its
@@ -83,10 +87,7 @@
     }
     // Before the program runs, the canvas is the 640x480 first frame that
     // index.html drew: shown nearest neighbour until the program sizes it.
-    canvas.style.imageRendering = shape.smooth && context ? 'auto' : 'pixelated';
-    // Firefox before 93 has no `pixelated`; its `crisp-edges` is nearest
-    // neighbour too.
-    if (!canvas.style.imageRendering) canvas.style.imageRendering = 'crisp-edges';
+    canvas.style.imageRendering = shape.smooth && context ? 'auto' : kNearest;
     if (context && (shape.w !== canvas.width || shape.h !== canvas.height || !screen.sized)) {
       screen.sized = true;
       canvas.width = shape.w;

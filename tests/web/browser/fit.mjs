@@ -164,6 +164,43 @@ export const cases = {
     assert.equal(await fixed.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering), 'pixelated');
   },
 
+  // A browser without `image-rendering: pixelated` (Firefox before 93,
+  // which ignores the value and keeps the one set before) is asked for its
+  // `crisp-edges` wherever the picture is enlarged, after a smooth fit too.
+  async a_browser_without_pixelated_enlarges_with_crisp_edges({ open }) {
+    const page = await open('', () => {
+      const supports = CSS.supports.bind(CSS);
+      CSS.supports = (...args) => !args.join(' ').includes('pixelated') && supports(...args);
+      // The canvas's style ignores the value, as such a browser does.
+      const styleOf = Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'style');
+      const ignoring = new WeakMap();
+      Object.defineProperty(HTMLElement.prototype, 'style', {
+        ...styleOf,
+        get() {
+          const style = styleOf.get.call(this);
+          if (this.id !== 'screen') return style;
+          if (!ignoring.has(style)) {
+            ignoring.set(style, new Proxy(style, {
+              get: (real, name) => (typeof real[name] === 'function' ? real[name].bind(real) : real[name]),
+              set: (real, name, value) => {
+                if (!(name === 'imageRendering' && value === 'pixelated')) real[name] = value;
+                return true;
+              },
+            }));
+          }
+          return ignoring.get(style);
+        },
+      });
+    });
+    await waitForState(page, 'waiting');
+    for (const [width, height, rendering] of [[1280, 900, 'crisp-edges'], [500, 400, 'auto'], [1280, 900, 'crisp-edges']]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForTimeout(200);
+      const got = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering);
+      assert.equal(got, rendering, `${width}x${height}`);
+    }
+  },
+
   // Entering and leaving full screen refits the canvas: in the page the
   // picture fills the space the lines leave; in full screen the screen's
   // width (the side that limits it there); back, the page's size again.
